@@ -1,0 +1,7 @@
+#include "data/ServerStatic.h"
+
+void ServerStatic::Clear() {
+    object_set.clear();
+    initialized = false;
+    ++generation_;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A UTF-8 text label with a font role, size, colour, alignment and the colour markup
+// <color=red>…</color>. Its preferred size comes from the frontend's text measurer.
+
+#include <string>
+
+#include "platform/Graphic.h"
+
+namespace Platform {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    std::string font = "regular"; // font role: "regular" or "bold"
+    int fontSize = 32;            // reference units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;             // wrap at the rectangle's width
+    bool richText = true;         // honour <color=…> markup
+    float lineSpacing = 1.0f;
+
+    // The size the text needs: unwrapped width, and the height at the current width.
+    Vec2 PreferredSize() const;
+
+private:
+    std::string text_;
+};
+
+} // namespace Platform

@@ -1,0 +1,65 @@
+#include "platform/core/CoreState.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+
+namespace Platform::Core {
+
+ClockState& Clocks() {
+    static ClockState s;
+    return s;
+}
+
+PrefsStore& Prefs() {
+    static PrefsStore s;
+    return s;
+}
+
+Folders& Paths() {
+    static Folders s;
+    return s;
+}
+
+std::mt19937_64& RandomEngine() {
+    static std::mt19937_64 e;
+    return e;
+}
+
+AppState& App() {
+    static AppState s;
+    return s;
+}
+
+void PrefsStore::Open(const std::string& path) {
+    path_ = path;
+    values_ = nlohmann::ordered_json::object();
+    changed_ = false;
+    auto text = FileSystem::ReadFile(path);
+    if (!text) return;
+    auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Error("Preferences file " + path + " is not a JSON object; using defaults");
+        // Rewritten at the next save, so the damage does not outlive this run.
+        changed_ = true;
+        return;
+    }
+    for (auto& [key, value] : parsed.items())
+        if (value.is_number() || value.is_string()) values_[key] = value;
+}
+
+void PrefsStore::Close() {
+    Flush();
+    path_.clear();
+    values_ = nlohmann::ordered_json::object();
+    changed_ = false;
+}
+
+void PrefsStore::Flush() {
+    if (!changed_ || path_.empty()) return;
+    if (FileSystem::WriteFileAtomic(path_, values_.dump(2) + "\n"))
+        changed_ = false;
+    else
+        Log::Error("Could not write the preferences file " + path_);
+}
+
+} // namespace Platform::Core

@@ -1,0 +1,59 @@
+#pragma once
+// Process-wide state behind the platform's static facades (Time, PlayerPrefs, Resources, ...).
+// Only the engine core and the frontends include this.
+
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform::Core {
+
+struct ClockState {
+    double gameTime = 0;
+    double realTime = 0;
+    double deltaTime = 0;
+    double unscaledDeltaTime = 0;
+    double timeScale = 1;
+    double levelLoadGameTime = 0;
+    int64_t frameCount = 0;
+};
+ClockState& Clocks();
+
+// The preference store's content and its file.
+class PrefsStore {
+public:
+    void Open(const std::string& path); // reads the file; bad content: defaults + error line
+    void Close();
+    nlohmann::ordered_json& values() { return values_; }
+    void MarkChanged() { changed_ = true; }
+    void Flush(); // writes atomically when changed
+    bool isOpen() const { return !path_.empty(); }
+
+private:
+    std::string path_;
+    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+    bool changed_ = false;
+};
+PrefsStore& Prefs();
+
+struct Folders {
+    std::string resources;
+    std::string data;
+};
+Folders& Paths();
+
+std::mt19937_64& RandomEngine();
+
+struct AppState {
+    std::string version = "1.0.0";
+    int targetFrameRate = 60;
+    bool quitting = false;
+    bool headless = false;
+    std::string deviceId;
+};
+AppState& App();
+
+} // namespace Platform::Core

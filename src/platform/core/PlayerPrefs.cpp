@@ -1,0 +1,64 @@
+#include "platform/PlayerPrefs.h"
+
+#include "platform/core/CoreState.h"
+
+namespace Platform {
+
+namespace {
+const nlohmann::ordered_json* Lookup(std::string_view key) {
+    auto& v = Core::Prefs().values();
+    auto it = v.find(key);
+    return it == v.end() ? nullptr : &*it;
+}
+void Store(std::string_view key, nlohmann::ordered_json value) {
+    auto& v = Core::Prefs().values();
+    auto it = v.find(key);
+    if (it != v.end() && *it == value) return;
+    v[std::string(key)] = std::move(value);
+    Core::Prefs().MarkChanged();
+}
+} // namespace
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    auto* j = Lookup(key);
+    if (!j || !j->is_number_integer()) return defaultValue;
+    auto n = j->get<int64_t>();
+    return n < INT32_MIN || n > INT32_MAX ? defaultValue : int(n);
+}
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    auto* j = Lookup(key);
+    return j && j->is_number_float() ? j->get<float>() : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    auto* j = Lookup(key);
+    return j && j->is_string() ? j->get<std::string>() : std::string(defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store(key, double(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    Store(key, std::string(value));
+}
+
+bool PlayerPrefs::HasKey(std::string_view key) { return Lookup(key) != nullptr; }
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    auto& v = Core::Prefs().values();
+    auto it = v.find(key);
+    if (it == v.end()) return;
+    v.erase(it);
+    Core::Prefs().MarkChanged();
+}
+
+void PlayerPrefs::DeleteAll() {
+    Core::Prefs().values() = nlohmann::ordered_json::object();
+    Core::Prefs().MarkChanged();
+}
+
+void PlayerPrefs::Save() { Core::Prefs().Flush(); }
+
+nlohmann::ordered_json PlayerPrefs::Snapshot() { return Core::Prefs().values(); }
+
+} // namespace Platform

@@ -1,0 +1,187 @@
+#include "player/ExtensionMethod.h"
+
+#include "app/AppCommon.h"
+#include "data/Locale.h"
+
+namespace KestrelUtil {
+
+namespace {
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Next code point of UTF-8 text; a malformed sequence reads as one replacement character per
+// byte, so that damaged text still encodes.
+char32_t NextCodePoint(std::string_view text, size_t& i) {
+    unsigned char lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    if (extra < 0 || lead > 0xF4) return kReplacement;
+    char32_t cp = lead & (0x3F >> extra);
+    size_t start = i;
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            i = start;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        i = start;
+        return kReplacement;
+    }
+    return cp;
+}
+
+void AppendUtf16Le(std::string& out, char16_t unit) {
+    out.push_back(char(unit & 0xFF));
+    out.push_back(char(unit >> 8));
+}
+
+std::string ToUtf16Le(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = NextCodePoint(text, i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            AppendUtf16Le(bytes, char16_t(0xD800 + (cp >> 10)));
+            AppendUtf16Le(bytes, char16_t(0xDC00 + (cp & 0x3FF)));
+        } else {
+            AppendUtf16Le(bytes, char16_t(cp));
+        }
+    }
+    return bytes;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (cp >> 18)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// UTF-16LE bytes to UTF-8; nullopt for an odd byte count or an unpaired surrogate, which no
+// text the game wrote can hold.
+std::optional<std::string> FromUtf16Le(std::string_view bytes) {
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    auto unitAt = [&bytes](size_t i) {
+        return char16_t(static_cast<unsigned char>(bytes[i]) |
+                        (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    };
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        char16_t unit = unitAt(i);
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return std::nullopt;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            if (i + 3 >= bytes.size()) return std::nullopt;
+            char16_t low = unitAt(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            AppendUtf8(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00));
+            i += 2;
+        } else {
+            AppendUtf8(text, unit);
+        }
+    }
+    return text;
+}
+
+int SextetOf(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::optional<std::string> Base64Decode(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text)
+        if (!IsSpace(c)) clean.push_back(c);
+    if (clean.size() % 4 != 0) return std::nullopt;
+    size_t fill = 0;
+    while (fill < 2 && fill < clean.size() && clean[clean.size() - 1 - fill] == '=') ++fill;
+    std::string bytes;
+    bytes.reserve(clean.size() / 4 * 3);
+    uint32_t group = 0;
+    for (size_t i = 0; i < clean.size() - fill; ++i) {
+        int v = SextetOf(clean[i]);
+        if (v < 0) return std::nullopt;
+        group = (group << 6) | uint32_t(v);
+        if (i % 4 == 3) {
+            bytes.push_back(char(group >> 16));
+            bytes.push_back(char(group >> 8));
+            bytes.push_back(char(group));
+            group = 0;
+        }
+    }
+    if (fill == 1) {
+        bytes.push_back(char(group >> 10));
+        bytes.push_back(char(group >> 2));
+    } else if (fill == 2) {
+        bytes.push_back(char(group >> 4));
+    }
+    return bytes;
+}
+
+std::string Base64Encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    auto byteAt = [&bytes](size_t k) { return uint32_t(static_cast<unsigned char>(bytes[k])); };
+    for (; i + 2 < bytes.size(); i += 3) {
+        uint32_t group = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
+        for (int shift = 18; shift >= 0; shift -= 6) out.push_back(kAlphabet[(group >> shift) & 63]);
+    }
+    if (size_t rest = bytes.size() - i; rest > 0) {
+        uint32_t group = byteAt(i) << 16 | (rest == 2 ? byteAt(i + 1) << 8 : 0);
+        out.push_back(kAlphabet[group >> 18]);
+        out.push_back(kAlphabet[(group >> 12) & 63]);
+        out.push_back(rest == 2 ? kAlphabet[(group >> 6) & 63] : '=');
+        out.push_back('=');
+    }
+    return out;
+}
+} // namespace
+
+std::string ExtensionMethod::Locale(std::string_view key) {
+    std::string text(key);
+    if (const auto* row = Statics::Locale::Get(key))
+        if (const std::string* column = row->Column(App::AppCommon::Language())) text = *column;
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+int32_t ExtensionMethod::IntValue(std::string_view text) {
+    return RecordJson::ParseDecimal(text).value_or(0);
+}
+
+std::string ExtensionMethod::EncodeToBase64(std::string_view text) {
+    return Base64Encode(ToUtf16Le(text));
+}
+
+std::optional<std::string> ExtensionMethod::DecodeFromBase64(std::string_view base64) {
+    auto bytes = Base64Decode(base64);
+    if (!bytes) return std::nullopt;
+    return FromUtf16Le(*bytes);
+}
+
+} // namespace KestrelUtil
+

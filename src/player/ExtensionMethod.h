@@ -1,0 +1,44 @@
+#pragma once
+// The game's small toolbox for texts and JSON: the interface-text lookup, forgiving number
+// reading, the Base64 wrapping of the player record and the field-by-field record reader.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Log.h"
+#include "player/RecordJson.h"
+
+namespace KestrelUtil {
+
+class ExtensionMethod {
+public:
+    // The text for key in the interface language; the key itself when there is no row or no
+    // language, with every backslash-n turned into a line break.
+    static std::string Locale(std::string_view key);
+
+    // True for the empty text and the exact text "null".
+    static bool IsNullOrEmpty(std::string_view text) { return text.empty() || text == "null"; }
+
+    // The text as a decimal int32 (sign and surrounding white space allowed); 0 otherwise.
+    static int32_t IntValue(std::string_view text);
+
+    // Base64 (standard alphabet, "=" fill) of the text's UTF-16LE bytes, no byte-order mark.
+    static std::string EncodeToBase64(std::string_view text);
+    // The reverse; nullopt when the text is not Base64 or the bytes are not valid UTF-16LE.
+    static std::optional<std::string> DecodeFromBase64(std::string_view base64);
+
+    // Fills the record's listed fields from a JSON object; false, with an error line, for
+    // anything that is not an object.
+    template <FieldRecord R> static bool DecodeTo(const Json& json, R& record) {
+        if (!json.is_object()) {
+            Platform::Log::Error("Not JsonClass!!!");
+            return false;
+        }
+        RecordJson::Read(json, record);
+        return true;
+    }
+};
+
+} // namespace KestrelUtil

@@ -25,8 +25,8 @@ struct Figure {
     std::string_view steps;
     double stepBeats;
     float gain;
-    bool onBass; // picks from the chord's bass notes instead of its tones
-    bool pedal;  // notes ring to the end of the bar
+    bool onBass = false; // picks from the chord's bass notes instead of its tones
+    bool pedal = false;  // notes ring to the end of the bar
 };
 
 struct Piece {
@@ -42,7 +42,9 @@ struct Piece {
     uint32_t seed;
 };
 
-constexpr float kPeak = 0.5f; // -6 dBFS: music sits under the effects
+// The pieces share one loudness (-22 dBFS RMS) so that a change of music does not jump in
+// level; the peak stays at most -3 dBFS.
+constexpr float kLoudness = 0.08f, kCeiling = 0.7f;
 
 const std::vector<Piece>& Pieces() {
     static const std::vector<Piece> pieces = {
@@ -64,8 +66,16 @@ const std::vector<Piece>& Pieces() {
                       "E5:1.5 D5:0.5 C5:1 G5:1",
             .lead = Instrument::Piano,
             .leadGain = 0.75f,
-            .figures = {{Instrument::Piano, "0 - - -", 1.0, 0.6f, true, false},
-                        {Instrument::Piano, "0 1 2 3 2 1 2 1", 0.5, 0.3f, false, true}},
+            .figures = {{.instrument = Instrument::Piano,
+                         .steps = "0 - - -",
+                         .stepBeats = 1,
+                         .gain = 0.6f,
+                         .onBass = true},
+                        {.instrument = Instrument::Piano,
+                         .steps = "0 1 2 3 2 1 2 1",
+                         .stepBeats = 0.5,
+                         .gain = 0.3f,
+                         .pedal = true}},
             .reverb = 0.3f,
             .seed = 1,
         },
@@ -73,11 +83,21 @@ const std::vector<Piece>& Pieces() {
             .name = "Casual Menu PIANO LOOP", // G major waltz, soft and sparse
             .bpm = 90,
             .beatsPerBar = 3,
-            .chords = {{"G2", "B3 D4 F#4"}, {"C3", "B3 E4 G4"}, {"E2", "B3 D4 G4"},
-                       {"D2", "A3 D4 F#4"}, {"G2", "B3 D4 F#4"}, {"C3", "B3 E4 G4"},
-                       {"A2", "C4 E4 G4"},  {"D2", "A3 C4 F#4"}, {"E2", "B3 E4 G4"},
-                       {"B2", "B3 D4 F#4"}, {"C3", "B3 E4 G4"},  {"B2", "B3 D4 G4"},
-                       {"A2", "C4 E4 G4"},  {"D2", "A3 D4 F#4"}, {"C3", "B3 E4 G4"},
+            .chords = {{"G2", "B3 D4 F#4"},
+                       {"C3", "B3 E4 G4"},
+                       {"E2", "B3 D4 G4"},
+                       {"D2", "A3 D4 F#4"},
+                       {"G2", "B3 D4 F#4"},
+                       {"C3", "B3 E4 G4"},
+                       {"A2", "C4 E4 G4"},
+                       {"D2", "A3 C4 F#4"},
+                       {"E2", "B3 E4 G4"},
+                       {"B2", "B3 D4 F#4"},
+                       {"C3", "B3 E4 G4"},
+                       {"B2", "B3 D4 G4"},
+                       {"A2", "C4 E4 G4"},
+                       {"D2", "A3 D4 F#4"},
+                       {"C3", "B3 E4 G4"},
                        {"D2", "A3 C4 F#4"}},
             .melody = "D5:2 B4:1 | E5:2 G5:1 | G5:1.5 F#5:0.5 E5:1 | D5:3 | D5:2 B4:1 | "
                       "E5:2 G5:1 | A5:1.5 G5:0.5 E5:1 | F#5:3 | G5:2 E5:1 | F#5:2 D5:1 | "
@@ -85,8 +105,15 @@ const std::vector<Piece>& Pieces() {
                       "G5:2 E5:1 | F#5:2 r:1",
             .lead = Instrument::Piano,
             .leadGain = 0.55f,
-            .figures = {{Instrument::Piano, "0 - -", 1.0, 0.55f, true, false},
-                        {Instrument::Piano, ". 012 012", 1.0, 0.2f, false, false}},
+            .figures = {{.instrument = Instrument::Piano,
+                         .steps = "0 - -",
+                         .stepBeats = 1,
+                         .gain = 0.55f,
+                         .onBass = true},
+                        {.instrument = Instrument::Piano,
+                         .steps = ". 012 012",
+                         .stepBeats = 1,
+                         .gain = 0.2f}},
             .reverb = 0.3f,
             .seed = 2,
         },
@@ -94,14 +121,22 @@ const std::vector<Piece>& Pieces() {
             .name = "Banjo LOOP", // G major, forward rolls over a boom-chick bass
             .bpm = 120,
             .beatsPerBar = 4,
-            .chords = {{"G2 D2", "G3 B3 D4 G4"}, {"G2 D2", "G3 B3 D4 G4"},
-                       {"C3 G2", "G3 C4 E4 G4"}, {"G2 D2", "G3 B3 D4 G4"},
-                       {"G2 D2", "G3 B3 D4 G4"}, {"G2 D2", "G3 B3 D4 G4"},
-                       {"D2 A2", "F#3 A3 D4 A4"}, {"D2 A2", "F#3 A3 D4 A4"},
-                       {"G2 D2", "G3 B3 D4 G4"}, {"G2 D2", "G3 B3 D4 G4"},
-                       {"C3 G2", "G3 C4 E4 G4"}, {"G2 D2", "G3 B3 D4 G4"},
-                       {"C3 G2", "G3 C4 E4 G4"}, {"D2 A2", "F#3 A3 D4 A4"},
-                       {"G2 D2", "G3 B3 D4 G4"}, {"D2 A2", "F#3 A3 D4 A4"}},
+            .chords = {{"G2 D2", "G3 B3 D4 G4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"C3 G2", "G3 C4 E4 G4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"D2 A2", "F#3 A3 D4 A4"},
+                       {"D2 A2", "F#3 A3 D4 A4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"C3 G2", "G3 C4 E4 G4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"C3 G2", "G3 C4 E4 G4"},
+                       {"D2 A2", "F#3 A3 D4 A4"},
+                       {"G2 D2", "G3 B3 D4 G4"},
+                       {"D2 A2", "F#3 A3 D4 A4"}},
             .melody = "G4:1 B4:1 D5:2 | B4:1 D5:1 E5:1 D5:1 | E5:1 G5:1 E5:1 C5:1 | D5:2 B4:2 | "
                       "G4:1 B4:1 D5:2 | B4:1 D5:1 G5:2 | F#5:1 E5:1 D5:1 A4:1 | "
                       "F#4:1 A4:1 D5:2 | G4:1 B4:1 D5:2 | B4:1 D5:1 E5:1 D5:1 | "
@@ -109,8 +144,15 @@ const std::vector<Piece>& Pieces() {
                       "D5:1 F#5:1 A5:2 | G5:1 D5:1 B4:1 G4:1 | A4:1 D5:1 C5:1 A4:1",
             .lead = Instrument::Banjo,
             .leadGain = 0.6f,
-            .figures = {{Instrument::PluckedBass, "0 - 1 -", 1.0, 0.7f, true, false},
-                        {Instrument::Banjo, "0 1 2 3 1 2 3 2", 0.5, 0.35f, false, false}},
+            .figures = {{.instrument = Instrument::PluckedBass,
+                         .steps = "0 - 1 -",
+                         .stepBeats = 1,
+                         .gain = 0.7f,
+                         .onBass = true},
+                        {.instrument = Instrument::Banjo,
+                         .steps = "0 1 2 3 1 2 3 2",
+                         .stepBeats = 0.5,
+                         .gain = 0.35f}},
             .reverb = 0.12f,
             .seed = 3,
         },
@@ -132,7 +174,8 @@ std::vector<std::string_view> Tokens(std::string_view text) {
 
 std::vector<int> Notes(std::string_view names) {
     std::vector<int> notes;
-    for (std::string_view name : Tokens(names)) notes.push_back(ParseNote(name));
+    for (std::string_view name : Tokens(names))
+        notes.push_back(ParseNote(name));
     return notes;
 }
 
@@ -163,9 +206,14 @@ Signal RenderNote(Instrument instrument, int midi, double heldSeconds, float vel
         return Tone({hz, hz}, PianoPartials(hz, velocity), damper, heldSeconds + 0.25);
     }
     case Instrument::Banjo: // rings freely: a roll never damps its strings
-        return Pluck(hz, std::max(heldSeconds, 1.5), {0.2, 1.0, 0.12}, random);
+        return Pluck(
+            hz, std::max(heldSeconds, 1.5),
+            {.brightness = 0.5, .damping = 0.35, .decaySeconds = 1.0, .pickPosition = 0.12},
+            random);
     case Instrument::PluckedBass:
-        return Pluck(hz, heldSeconds + 0.1, {0.5, 2.5, 0.3}, random);
+        return Pluck(hz, heldSeconds + 0.1,
+                     {.brightness = 0.15, .damping = 0.5, .decaySeconds = 2.5, .pickPosition = 0.3},
+                     random);
     }
     throw std::logic_error("unknown instrument");
 }
@@ -187,9 +235,10 @@ public:
 
     Signal Render() {
         Melody();
-        for (const Figure& figure : _piece.figures) Accompany(figure);
+        for (const Figure& figure : _piece.figures)
+            Accompany(figure);
         LoopReverb(_loop, _piece.reverb);
-        NormalizePeak(_loop, kPeak);
+        NormalizeLoudness(_loop, kLoudness, kCeiling);
         return std::move(_loop);
     }
 
@@ -205,7 +254,8 @@ private:
         // Slightly uneven touch, so that repeated notes do not sound mechanical.
         const float velocity =
             std::clamp(0.7f + (downbeat ? 0.1f : 0.0f) + 0.06f * _random.Bipolar(), 0.0f, 1.0f);
-        const Signal note = RenderNote(instrument, midi, beats * _secondsPerBeat, velocity, _random);
+        const Signal note =
+            RenderNote(instrument, midi, beats * _secondsPerBeat, velocity, _random);
         const auto offset = static_cast<std::size_t>(SamplesFor(beat * _secondsPerBeat));
         MixInto(_loop, note, offset, gain * velocity, true);
     }
@@ -238,15 +288,16 @@ private:
             for (std::size_t step = 0; step < steps.size(); ++step) {
                 if (steps[step] == "-" || steps[step] == ".") continue;
                 std::size_t held = 1;
-                while (step + held < steps.size() && steps[step + held] == "-") ++held;
+                while (step + held < steps.size() && steps[step + held] == "-")
+                    ++held;
                 const double beats =
                     static_cast<double>(figure.pedal ? steps.size() - step : held) *
                     figure.stepBeats;
-                const double beat =
-                    static_cast<double>(bar * _piece.beatsPerBar) + step * figure.stepBeats;
+                const double beat = static_cast<double>(bar) * _piece.beatsPerBar +
+                                    static_cast<double>(step) * figure.stepBeats;
                 for (char digit : steps[step]) {
-                    const auto index = static_cast<std::size_t>(digit - '0');
-                    if (digit < '0' || digit > '9' || index >= notes.size()) {
+                    const int index = digit - '0';
+                    if (index < 0 || index >= static_cast<int>(notes.size())) {
                         Fail("figure step '" + std::string(steps[step]) + "' has no such note");
                     }
                     Play(figure.instrument, notes[index], beat, beats, figure.gain);

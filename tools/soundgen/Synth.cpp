@@ -21,7 +21,9 @@ constexpr double kInaudible = 1e-5; // a partial this faint is dropped
 using Phase = uint32_t;
 constexpr double kPhaseUnit = 4294967296.0; // one cycle
 
-Phase PhaseStep(double cyclesPerSample) { return static_cast<Phase>(cyclesPerSample * kPhaseUnit); }
+Phase PhaseStep(double cyclesPerSample) {
+    return static_cast<Phase>(cyclesPerSample * kPhaseUnit);
+}
 
 // Linear interpolation over 4096 points is far below 16-bit resolution.
 float Sine(Phase phase) {
@@ -107,8 +109,9 @@ double BandEdge(double cyclesPerSample) {
 
 // How many samples a partial lasts before it falls below hearing.
 std::size_t AudibleSamples(const Partial& partial, std::size_t count) {
+    if (partial.amplitude <= kInaudible) return 0;
     const double fall = DecayStep(partial.decay);
-    if (fall >= 1.0 || partial.amplitude <= kInaudible) return partial.amplitude > 0 ? count : 0;
+    if (fall >= 1.0) return count;
     const double samples = std::log(kInaudible / partial.amplitude) / std::log(fall);
     return std::min(count, static_cast<std::size_t>(samples) + 1);
 }
@@ -148,15 +151,33 @@ void AddMovingPartial(std::vector<double>& sum, const std::vector<double>& step,
     }
 }
 
+float Peak(const Signal& signal) {
+    float highest = 0;
+    for (float x : signal)
+        highest = std::max(highest, std::abs(x));
+    return highest;
+}
+
+void Scale(Signal& signal, float factor) {
+    for (float& x : signal)
+        x *= factor;
+}
+
 } // namespace
 
-int SamplesFor(double seconds) { return static_cast<int>(std::lround(seconds * kSampleRate)); }
+int SamplesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * kSampleRate));
+}
 
-double MidiToHz(double midi) { return 440.0 * std::exp2((midi - 69.0) / 12.0); }
+double MidiToHz(double midi) {
+    return 440.0 * std::exp2((midi - 69.0) / 12.0);
+}
 
 int ParseNote(std::string_view name) {
     static constexpr std::array<int, 7> kSteps = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
-    const auto bad = [&] { return std::runtime_error("bad note name '" + std::string(name) + "'"); };
+    const auto bad = [&] {
+        return std::runtime_error("bad note name '" + std::string(name) + "'");
+    };
     if (name.empty() || name[0] < 'A' || name[0] > 'G') throw bad();
     int semitone = kSteps[name[0] - 'A'];
     std::size_t at = 1;
@@ -189,8 +210,10 @@ Signal Tone(const Pitch& pitch, std::span<const Partial> partials, const Envelop
     } else {
         std::vector<double> step(count);
         PitchCursor cursor(pitch, seconds);
-        for (double& s : step) s = cursor.Next() / kSampleRate;
-        for (const Partial& partial : partials) AddMovingPartial(sum, step, partial);
+        for (double& s : step)
+            s = cursor.Next() / kSampleRate;
+        for (const Partial& partial : partials)
+            AddMovingPartial(sum, step, partial);
     }
     Signal out(count);
     EnvelopeCursor shape(envelope, seconds);
@@ -202,21 +225,29 @@ Signal Tone(const Pitch& pitch, std::span<const Partial> partials, const Envelop
 
 Signal BandNoise(const Pitch& band, double q, const Envelope& envelope, double seconds,
                  Random& random) {
-    Signal out(SamplesFor(seconds));
-    // Zero-delay-feedback state-variable filter: stays stable while its centre moves.
+    // Zero-delay-feedback state-variable band-pass (unity gain at the centre): stable while
+    // its centre moves. Two in a row, as one alone lets too much hiss through its skirts.
+    struct BandPass {
+        double s1 = 0, s2 = 0;
+        double Process(double x, double g, double k) {
+            const double hp = (x - (g + k) * s1 - s2) / (1.0 + g * (g + k));
+            const double bp = g * hp + s1;
+            s1 = g * hp + bp;
+            const double lp = g * bp + s2;
+            s2 = g * bp + lp;
+            return k * bp;
+        }
+    };
+    BandPass first, second;
     const double k = 1.0 / q;
-    double s1 = 0, s2 = 0;
+    Signal out(SamplesFor(seconds));
     EnvelopeCursor shape(envelope, seconds);
     PitchCursor cursor(band, seconds);
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    for (float& sample : out) {
         const double centre = std::min(cursor.Next() / kSampleRate, kFadeStart);
         const double g = std::tan(std::numbers::pi * centre);
-        const double hp = (random.Bipolar() - (g + k) * s1 - s2) / (1.0 + g * (g + k));
-        const double bp = g * hp + s1;
-        s1 = g * hp + bp;
-        const double lp = g * bp + s2;
-        s2 = g * bp + lp;
-        out[i] = static_cast<float>(k * bp * shape.Next());
+        const double y = second.Process(first.Process(random.Bipolar(), g, k), g, k);
+        sample = static_cast<float>(y * shape.Next());
     }
     return out;
 }
@@ -230,21 +261,38 @@ Signal Pluck(double hz, double seconds, const PluckTone& tone, Random& random) {
         --length;
         fraction += 1.0;
     }
+    if (length < 2) throw std::runtime_error("pitch too high for a plucked string");
     const double allpass = (1.0 - fraction) / (1.0 + fraction);
     const double loss = std::pow(10.0, -3.0 / (tone.decaySeconds * hz));
 
-    // The excitation: noise without the modes that have a node at the pick position.
-    std::vector<double> line(length);
-    for (double& x : line) x = random.Bipolar();
+    // The excitation: low-passed noise, less the modes that have a node at the pick position.
+    std::vector<double> burst(length);
+    for (double& x : burst)
+        x = random.Bipolar();
+    for (int pass = 0; pass < 2; ++pass) {
+        double smooth = 0;
+        for (double& x : burst) {
+            smooth += tone.brightness * (x - smooth);
+            x = smooth;
+        }
+    }
     const int pick = std::max(1, static_cast<int>(tone.pickPosition * length));
-    std::vector<double> picked(length);
+    std::vector<double> line(length);
     double mean = 0;
     for (int i = 0; i < length; ++i) {
-        picked[i] = line[i] - line[(i + length - pick) % length];
-        mean += picked[i];
+        line[i] = burst[i] - burst[(i + length - pick) % length];
+        mean += line[i];
     }
     mean /= length;
-    for (int i = 0; i < length; ++i) line[i] = picked[i] - mean;
+    double loudest = 0;
+    for (double& x : line) {
+        x -= mean;
+        loudest = std::max(loudest, std::abs(x));
+    }
+    if (loudest > 0) {
+        for (double& x : line)
+            x /= loudest;
+    }
 
     Signal out(SamplesFor(seconds));
     EnvelopeCursor edges({.attack = 0.001, .decay = 0, .release = 0.05}, seconds);
@@ -308,29 +356,42 @@ void LoopReverb(Signal& loop, float wet) {
         combs.push_back({std::vector<float>(scaled(length)), 0, 0});
     }
     std::vector<Diffuser> diffusers;
-    for (int length : {556, 441, 341}) diffusers.push_back({std::vector<float>(scaled(length))});
+    for (int length : {556, 441, 341})
+        diffusers.push_back({std::vector<float>(scaled(length))});
 
     const auto process = [&](float x) {
         float y = 0;
-        for (Comb& comb : combs) y += comb.Process(x);
+        for (Comb& comb : combs)
+            y += comb.Process(x);
         y /= static_cast<float>(combs.size());
-        for (Diffuser& diffuser : diffusers) y = diffuser.Process(y);
+        for (Diffuser& diffuser : diffusers)
+            y = diffuser.Process(y);
         return y;
     };
     // Feeding the loop's last seconds first fills the delay lines with the tail that a listener
     // hears at the seam; the echoes die out well within that time.
     const std::size_t primer = std::min(loop.size(), static_cast<std::size_t>(SamplesFor(4.0)));
-    for (std::size_t i = loop.size() - primer; i < loop.size(); ++i) process(loop[i]);
+    for (std::size_t i = loop.size() - primer; i < loop.size(); ++i)
+        process(loop[i]);
     Signal out(loop.size());
-    for (std::size_t i = 0; i < loop.size(); ++i) out[i] = loop[i] + wet * process(loop[i]);
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        out[i] = loop[i] + wet * process(loop[i]);
     loop = std::move(out);
 }
 
 void NormalizePeak(Signal& signal, float peak) {
-    float highest = 0;
-    for (float x : signal) highest = std::max(highest, std::abs(x));
+    const float highest = Peak(signal);
+    if (highest > 0) Scale(signal, peak / highest);
+}
+
+void NormalizeLoudness(Signal& signal, float rms, float ceiling) {
+    double energy = 0;
+    for (float x : signal)
+        energy += static_cast<double>(x) * x;
+    const float highest = Peak(signal);
     if (highest == 0) return;
-    for (float& x : signal) x *= peak / highest;
+    const auto current = static_cast<float>(std::sqrt(energy / static_cast<double>(signal.size())));
+    Scale(signal, std::min(rms / current, ceiling / highest));
 }
 
 } // namespace SoundGen

@@ -66,7 +66,8 @@ Signal BandNoise(const Pitch& band, double q, const Envelope& envelope, double s
                  Random& random);
 
 struct PluckTone {
-    double damping;      // 0 (bright, ringing highs) to 0.5 (dull)
+    double brightness;   // 0 to 1: how much of the pluck's noise burst is high frequencies
+    double damping;      // 0 (ringing highs) to 0.5 (highs die fast)
     double decaySeconds; // time for the fundamental to fall by 60 dB
     double pickPosition; // fraction of the string length from the bridge
 };
@@ -82,5 +83,7 @@ void MixInto(Signal& target, const Signal& source, std::size_t offset, float gai
 void LoopReverb(Signal& loop, float wet);
 
 void NormalizePeak(Signal& signal, float peak);
+// Scales to the given RMS level, or less if the peak would pass `ceiling`.
+void NormalizeLoudness(Signal& signal, float rms, float ceiling);
 
 } // namespace SoundGen

@@ -51,13 +51,16 @@ void WriteWav(const std::filesystem::path& path, const Signal& samples, int samp
     const std::string bytes = Encode(samples, sampleRate);
     std::filesystem::path temporary = path;
     temporary += ".tmp";
+    std::error_code error;
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         file.close();
-        if (!file) throw std::runtime_error("cannot write " + temporary.string());
+        if (!file) {
+            std::filesystem::remove(temporary, error);
+            throw std::runtime_error("cannot write " + temporary.string());
+        }
     }
-    std::error_code error;
     std::filesystem::rename(temporary, path, error);
     if (error) {
         const std::string reason = error.message();

@@ -1,8 +1,9 @@
 #pragma once
-// The application component's reusable base: the running application object and the
-// interface language. Findlet derives from it for this game.
+// The application component's reusable base: the running application object, the interface
+// language, the back key and the quit dialog. Findlet derives from it for this game.
 
 #include <functional>
+#include <string>
 
 #include "platform/Component.h"
 
@@ -20,8 +21,31 @@ public:
     // ("AppCommon.Language").
     static ELanguage Language();
     static void SetLanguage(ELanguage language);
+    // The start-up choice: the stored language, or else the device's language.
+    static void SetLanguage();
+    // The device's language as an interface language; En for any language without a column.
+    static ELanguage LanguageOf(const std::string& language, const std::string& region);
 
     // DelayCall(method, time), inherited from Behaviour, runs on the application object.
+
+    // Hooks that the game's subclass overrides.
+    virtual void Init() { InitSystem(); }
+    virtual bool IsIngamePlaying() { return false; }
+    virtual void ShowIngamePause() {}
+    virtual bool IsSupportLoadingQuit() { return false; }
+    virtual void CloseLoading() {}
+    virtual void ShowLoading() {}
+    virtual void HideLoading() {}
+
+    void InitSystem(); // frame rate and language
+
+    static int GetPopupCount();
+    static void CloseCurrentPopup(); // runs the topmost popup's close operation
+    void ShowQuitPopup();
+
+    void Awake() override { Init(); }
+    void Update() override; // the back key
+    void OnDestroy() override;
 
     static void Reflect();
 

@@ -37,6 +37,13 @@ public:
 protected:
     void ApplyTint();
     bool pressed_ = false;
+
+private:
+    // The tint multiplies the graphic's own colour, which code may change at any time: a colour
+    // other than the one last shown is taken as the graphic's new own colour.
+    Graphic* tinted_ = nullptr;
+    Color base_ = Color::White();
+    Color shown_ = Color::White();
 };
 
 } // namespace Platform

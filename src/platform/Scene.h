@@ -37,6 +37,10 @@ public:
     // Builds a subtree from JSON without attaching it (tests, prefab instancing).
     static std::unique_ptr<Node> Build(const Json& json, const std::string& file,
                                        std::vector<SceneError>& errors);
+    // Builds another copy of a node that a scene built, from the same JSON, not yet attached
+    // (list rows from a template). Binds inside the copy reach only owners inside it; button
+    // handlers resolve as for the original. Null, logged, for a node built by code.
+    static std::unique_ptr<Node> Clone(const Node& node);
 
     // Every binding made by the scenes loaded so far (destroyed nodes are dropped).
     static const std::vector<BoundField>& Bindings();

@@ -2,6 +2,7 @@
 // A vertical list view that recycles its rows: only the rows in view (plus one) exist, cloned
 // from a template child, and each is filled by the per-row update when it shows an item.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
     float offset_ = 0;
     float velocity_ = 0;
     bool dragging_ = false;
+    int64_t lastDragFrame_ = 0; // a finger that rests before lifting leaves no fling
 };
 
 } // namespace Platform

@@ -3,29 +3,6 @@
 namespace KestrelUtil {
 
 namespace {
-// Records and server nodes nest a few levels; far deeper input is damage, and refusing it keeps
-// the recursive writer off the end of the stack.
-constexpr int kMaxDepth = 64;
-
-bool NestsTooDeep(std::string_view text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxDepth) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 } // namespace
 
@@ -34,7 +11,6 @@ std::string RecordJson::Dump(const Json& json) {
 }
 
 std::optional<Json> RecordJson::Parse(std::string_view text) {
-    if (NestsTooDeep(text)) return std::nullopt;
     Json json = Json::parse(text.begin(), text.end(), nullptr, false);
     if (json.is_discarded()) return std::nullopt;
     return json;

@@ -51,7 +51,7 @@ public:
 
     // Compact JSON text; text that is not valid UTF-8 is replaced rather than thrown on.
     static std::string Dump(const Json& json);
-    // Parses without throwing; nullopt for anything that is not JSON or nests unreasonably deep.
+    // Parses without throwing; nullopt for anything that is not JSON.
     static std::optional<Json> Parse(std::string_view text);
 
     // A decimal int32 with optional sign and surrounding white space; nullopt otherwise.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace Platform::Sdl {
 
@@ -49,6 +50,10 @@ std::shared_ptr<FontLibrary> FontLibrary::ForFolder(const std::string& fontsDir)
     auto library = std::make_shared<FontLibrary>(fontsDir);
     slot = library;
     return library;
+}
+
+std::shared_ptr<FontLibrary> FontLibrary::ForResources() {
+    return ForFolder(Resources::Root() + "/fonts");
 }
 
 TTF_Font* FontLibrary::Get(FontFace face, int pixelSize) {

@@ -32,6 +32,7 @@ public:
     // One library per fonts folder for as long as someone holds it: the measurer and every
     // renderer share the opened fonts.
     static std::shared_ptr<FontLibrary> ForFolder(const std::string& fontsDir);
+    static std::shared_ptr<FontLibrary> ForResources(); // the resources' "fonts" folder
 
     // The font of a face at a pixel size; null (logged once per face) when its file is missing.
     TTF_Font* Get(FontFace face, int pixelSize);

@@ -24,7 +24,8 @@ struct TextStyle {
     static TextStyle Of(const Text& text, float scale);
 };
 
-// A stretch of one line drawn with one face and one colour.
+// A piece of one line drawn with one face and one colour: a word, a space, a CJK character or
+// a Thai cluster.
 struct TextRun {
     std::string utf8;
     FontFace face;

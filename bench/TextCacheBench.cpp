@@ -1,0 +1,126 @@
+// Drawing cost of the desktop renderer on a busy screen (software target, 720 x 1280), against
+// the floor of drawing an empty scene; steady frames must rasterise no text at all.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/CanvasGroup.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/core/EngineCore.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextMeasurer.h"
+
+using namespace Platform;
+using namespace Platform::Sdl;
+
+namespace {
+
+class Screen {
+public:
+    Screen() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "findlet-bench-XXXXXX").string();
+        dataDir_ = mkdtemp(pattern.data());
+        Core::EngineConfig config;
+        config.resourcesDir = FINDLET_BENCH_RESOURCES_DIR;
+        config.dataDir = dataDir_;
+        config.headless = true;
+        engine = &Core::EngineCore::Create(config);
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl_ = SDL_CreateSoftwareRenderer(target_);
+        renderer = std::make_unique<SdlRenderer>(sdl_, FontLibrary::ForResources());
+    }
+    ~Screen() {
+        renderer.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(target_);
+        Core::EngineCore::Destroy();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    // A stage-select-like screen: 60 rounded cells with two labels each, capsules, a panel
+    // under a half-transparent group.
+    void FillBusy() {
+        Node* root = engine->root();
+        auto* panel = root->CreateChild("Panel");
+        panel->sizeDelta = {680, 1200};
+        panel->AddComponent<Image>()->color = {0.95f, 0.93f, 0.9f, 1};
+        panel->AddComponent<CanvasGroup>()->alpha = 0.9f;
+        for (int i = 0; i < 60; ++i) {
+            Node* cell = panel->CreateChild("Cell");
+            cell->anchoredPosition = {float(i % 5) * 130 - 260, float(i / 5) * 95 - 520};
+            cell->sizeDelta = {120, 85};
+            auto* image = cell->AddComponent<Image>();
+            image->shape = i % 3 ? Image::Shape::Rounded : Image::Shape::Capsule;
+            image->cornerRadius = 18;
+            image->color = {0.2f, 0.45f, 0.85f, 1};
+            for (int k = 0; k < 2; ++k) {
+                Node* label = cell->CreateChild("Label");
+                label->sizeDelta = {110, 40};
+                label->anchoredPosition = {0, k ? -18.f : 18.f};
+                auto* text = label->AddComponent<Text>();
+                text->SetText(k ? "<color=yellow>" + std::to_string(i * 10) + "</color> coins"
+                                : "Day " + std::to_string(i + 1));
+                text->fontSize = 26;
+            }
+        }
+        engine->LayoutNow();
+    }
+
+    Core::EngineCore* engine = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+
+private:
+    std::string dataDir_;
+    SDL_Surface* target_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+};
+
+void BM_DrawEmptyScene(benchmark::State& state) {
+    Screen screen;
+    for (auto _ : state) screen.renderer->Draw(*screen.engine);
+}
+BENCHMARK(BM_DrawEmptyScene)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBusySceneSteady(benchmark::State& state) {
+    Screen screen;
+    screen.FillBusy();
+    screen.renderer->Draw(*screen.engine); // first frame rasterises every label
+    int64_t before = screen.renderer->textCache().RasterizeCount();
+    for (auto _ : state) screen.renderer->Draw(*screen.engine);
+    int64_t extra = screen.renderer->textCache().RasterizeCount() - before;
+    state.counters["rasterised_in_steady_frames"] = double(extra);
+    if (extra != 0) state.SkipWithError("steady frames rasterised text");
+}
+BENCHMARK(BM_DrawBusySceneSteady)->Unit(benchmark::kMicrosecond);
+
+// The price of one label changing: layout plus rasterisation of a two-line text.
+void BM_RasteriseChangedLabel(benchmark::State& state) {
+    Screen screen;
+    Node* node = screen.engine->root()->CreateChild("Label");
+    node->sizeDelta = {600, 120};
+    auto* text = node->AddComponent<Text>();
+    screen.engine->LayoutNow();
+    int n = 0;
+    for (auto _ : state) {
+        text->SetText("Stage " + std::to_string(++n) + " cleared! Find every hidden word to win.");
+        screen.renderer->textCache().Get(*text, 600, 1);
+    }
+}
+BENCHMARK(BM_RasteriseChangedLabel)->Unit(benchmark::kMicrosecond);
+
+// The layout pass asks for preferred sizes every frame: answered from the measurer's memory.
+void BM_MeasureRemembered(benchmark::State& state) {
+    Screen screen;
+    SdlTextMeasurer measurer(FontLibrary::ForResources());
+    Text text;
+    text.SetText("Findlet에 오신 것을 환영합니다");
+    for (auto _ : state) benchmark::DoNotOptimize(measurer.Measure(text, 300, 1));
+}
+BENCHMARK(BM_MeasureRemembered);
+
+} // namespace

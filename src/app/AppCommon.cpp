@@ -1,0 +1,113 @@
+#include "app/AppCommon.h"
+
+#include "app/PopupConfirm.h"
+#include "app/PopupManager.h"
+#include "app/TextCase.h"
+#include "platform/Application.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/Inspector.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Text.h"
+#include "player/ExtensionMethod.h"
+
+namespace App {
+
+AppCommon* AppCommon::instance = nullptr;
+AppCommon::ELanguage AppCommon::_language = AppCommon::ELanguage::None;
+
+namespace {
+constexpr const char* kLanguageKey = "AppCommon.Language";
+constexpr int kLanguageCount = 11; // None and the ten interface languages
+
+void SetLabel(Platform::Text* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+} // namespace
+
+AppCommon::ELanguage AppCommon::Language() { return _language; }
+
+void AppCommon::SetLanguage(ELanguage language) {
+    _language = language;
+    Platform::PlayerPrefs::SetInt(kLanguageKey, int(language));
+    Platform::PlayerPrefs::Save(); // writes only when the value changed
+}
+
+void AppCommon::SetLanguage() {
+    int stored = Platform::PlayerPrefs::GetInt(kLanguageKey, 0);
+    // A damaged preference file must not pick a column that does not exist.
+    if (stored < 0 || stored >= kLanguageCount) stored = 0;
+    SetLanguage(ELanguage(stored));
+    if (_language != ELanguage::None) return;
+    auto locale = Platform::Device::SystemLocale();
+    SetLanguage(LanguageOf(locale.language, locale.region));
+}
+
+AppCommon::ELanguage AppCommon::LanguageOf(const std::string& language,
+                                           const std::string& region) {
+    if (language == "zh") {
+        bool traditional = region == "TW" || region == "HK" || region == "MO" || region == "Hant";
+        return traditional ? ELanguage::Zh_Trad : ELanguage::Zh_Simp;
+    }
+    if (language == "fr") return ELanguage::Fr;
+    if (language == "de") return ELanguage::De;
+    if (language == "id" || language == "in") return ELanguage::Id;
+    if (language == "ja") return ELanguage::Ja;
+    if (language == "ko") return ELanguage::Ko;
+    if (language == "es") return ELanguage::Es;
+    if (language == "th") return ELanguage::Th;
+    return ELanguage::En;
+}
+
+void AppCommon::InitSystem() {
+    Platform::Application::SetTargetFrameRate(60);
+    SetLanguage();
+}
+
+void AppCommon::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int AppCommon::GetPopupCount() { return MetaGame::PopupManager::GetPopupCount(); }
+
+void AppCommon::CloseCurrentPopup() {
+    if (auto* popup = MetaGame::PopupManager::GetCurrentPopup()) popup->OnClose();
+}
+
+void AppCommon::Update() {
+    if (!Platform::Input::GetKeyDown(Platform::Key::Back)) return;
+    if (IsSupportLoadingQuit()) CloseLoading();
+    if (GetPopupCount() > 0) {
+        CloseCurrentPopup();
+        return;
+    }
+    if (IsIngamePlaying()) {
+        ShowIngamePause();
+        return;
+    }
+    ShowQuitPopup();
+}
+
+void AppCommon::ShowQuitPopup() {
+    // Whatever the player set is on disk before they can leave through the dialog.
+    Platform::PlayerPrefs::Save();
+    auto* popup = MetaGame::PopupManager::ShowPopup<MetaGame::PopupConfirm>();
+    if (!popup) return;
+    using KestrelUtil::ExtensionMethod;
+    SetLabel(popup->m_Title, TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    SetLabel(popup->m_Contents, ExtensionMethod::Locale("QUIT_CONTENTS"));
+    SetLabel(popup->m_Label_BtnRight, ExtensionMethod::Locale("QUIT_QUIT"));
+    SetLabel(popup->m_Label_BtnLeft, ExtensionMethod::Locale("QUIT_CANCEL"));
+    popup->event_left = [popup] { popup->OnClose(); };
+    popup->event_right = [this] { DelayCall([] { Platform::Application::Quit(); }, 0.5f); };
+}
+
+void AppCommon::Reflect() {
+    Platform::ClassBuilder<AppCommon>("AppCommon", "App.AppCommon").Base<Platform::Behaviour>();
+    Platform::Inspector::RegisterStatic(
+        "AppCommon.Language", [] { return Platform::Json(int(Language())); },
+        "App.AppCommon.Language");
+}
+
+} // namespace App

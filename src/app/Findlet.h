@@ -1,0 +1,38 @@
+#pragma once
+// This game's application component: brings the services up in order at start-up, shows the
+// title screen once the static tables and the player record are loaded, and saves the record
+// whenever the app may be ended (background, focus lost, quit).
+
+#include "app/AppCommon.h"
+
+namespace Platform {
+class Node;
+}
+
+class Findlet : public App::AppCommon {
+public:
+    static constexpr int MAX_STAGE = 500;
+
+    Platform::Node* m_Loading = nullptr;     // the loading overlay
+    Platform::Node* m_TitleScreen = nullptr; // shown once start-up has loaded the data
+
+    void Init() override;
+    bool IsSupportLoadingQuit() override { return true; }
+    void CloseLoading() override { HideLoading(); }
+    void ShowLoading() override;
+    void HideLoading() override;
+
+    // The static data loader's completion: the flag is not consulted, start-up goes on.
+    void StartInitProcess(bool isSuccess);
+
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    static void Reflect();
+
+private:
+    Platform::Routine Co_InitProcess();
+    static void ForceMarketLanguage();
+    static void SaveRecord();
+};

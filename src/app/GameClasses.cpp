@@ -1,0 +1,34 @@
+#include "app/GameClasses.h"
+
+#include "app/AppCommon.h"
+#include "app/FastButton.h"
+#include "app/Findlet.h"
+#include "app/Loading.h"
+#include "app/Popup.h"
+#include "app/PopupAlert.h"
+#include "app/PopupConfirm.h"
+#include "app/PopupManager.h"
+#include "app/PressedSoundButton.h"
+#include "app/SampleScreen.h"
+#include "app/SoundManager.h"
+#include "app/SpriteAnimator.h"
+#include "app/SpriteImport.h"
+#include "data/DataClasses.h"
+
+void RegisterGameClasses() {
+    // Bases before the classes that derive from them.
+    App::AppCommon::Reflect();
+    Findlet::Reflect();
+    App::SoundManager::Reflect();
+    App::PressedSoundButton::Reflect();
+    App::FastButton::Reflect();
+    App::SpriteImport::Reflect();
+    App::SpriteAnimator::Reflect();
+    App::Loading::Reflect();
+    MetaGame::Popup::Reflect();
+    MetaGame::PopupAlert::Reflect();
+    MetaGame::PopupConfirm::Reflect();
+    MetaGame::PopupManager::Reflect();
+    SampleScreen::Reflect();
+    RegisterDataClasses();
+}

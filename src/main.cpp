@@ -1,0 +1,161 @@
+// Findlet's entry point: the desktop window by default, or with --headless the scenario driver
+// that plays the same game on a virtual clock for tests and reproductions.
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "app/GameClasses.h"
+#include "platform/BuildSettings.h"
+#include "platform/Scene.h"
+#include "platform/core/EngineClasses.h"
+#include "platform/core/EngineCore.h"
+#include "platform/headless/FrontendSettings.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+int Fail(const std::string& message) {
+    std::cerr << "findlet: " << message << std::endl;
+    return kBadUsage;
+}
+
+// Resources ship next to the program, so an installed or freshly built copy finds its own.
+std::string DefaultResources() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("resources") : (exe.parent_path() / "resources").string();
+}
+
+// Every class that scenes name, then the first scene; on failure one line per problem.
+bool LoadFirstScene(std::vector<std::string>& errors) {
+    Platform::RegisterEngineClasses();
+    RegisterGameClasses();
+    std::vector<Platform::SceneError> sceneErrors;
+    Platform::Node* scene = Platform::Scene::Load("scenes/Game", sceneErrors);
+    for (auto& e : sceneErrors) errors.push_back(e.ToString());
+    if (!scene && errors.empty()) errors.push_back("scenes/Game: the scene did not load");
+    if (!errors.empty()) return false;
+    Platform::Core::EngineCore::Get()->MarkSceneLoaded();
+    return true;
+}
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;
+    std::string resources;
+    std::string dataDir;
+    std::string settingsFile;
+    std::string market;
+    std::string backend;
+    std::string level;
+    std::string seedText;
+    uint64_t seed = 0;
+};
+
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int RunHeadless(const CommandLine& cl, const Platform::Headless::FrontendSettings& settings) {
+    Platform::Headless::HeadlessOptions options;
+    options.resourcesDir = cl.resources;
+    options.dataDir = cl.dataDir;
+    options.settings = settings;
+    options.seed = cl.seed;
+    options.version = FINDLET_VERSION;
+    options.start = LoadFirstScene;
+
+    std::ifstream file;
+    bool fromStdin = cl.script.empty() || cl.script == "-";
+    if (!fromStdin) {
+        file.open(cl.script, std::ios::binary);
+        if (!file) return Fail("cannot read the script " + cl.script);
+    }
+    Platform::Headless::HeadlessDriver driver(options, std::cout, std::cerr);
+    return driver.Run(fromStdin ? std::cin : file, fromStdin ? "stdin" : cl.script);
+}
+
+int RunDesktop(const CommandLine& cl) {
+    Platform::Sdl::DesktopOptions options;
+    options.engine.resourcesDir = cl.resources;
+    options.engine.dataDir = cl.dataDir;
+    // Only a scripted run needs to replay its draws; a player gets fresh ones each time.
+    options.engine.seed = cl.seedText.empty() ? std::random_device{}() : cl.seed;
+    options.engine.version = FINDLET_VERSION;
+    options.start = [] {
+        std::vector<std::string> errors;
+        if (LoadFirstScene(errors)) return true;
+        for (auto& line : errors) std::cerr << line << '\n';
+        return false;
+    };
+    return Platform::Sdl::RunDesktop(options);
+}
+
+int Run(const CommandLine& cl) {
+    if (!cl.level.empty()) return Fail("the level viewer is not available yet");
+    if (!std::filesystem::is_directory(cl.resources))
+        return Fail("no resources folder at " + cl.resources + " (give --resources DIR)");
+
+    Platform::BuildSettings::SetMarket(cl.market);
+    Platform::BuildSettings::SetBackend(cl.backend);
+
+    Platform::Headless::FrontendSettings settings;
+    std::string error;
+    if (!cl.settingsFile.empty() &&
+        !Platform::Headless::FrontendSettings::Load(cl.settingsFile, settings, error))
+        return Fail(error);
+
+    if (cl.headless) return RunHeadless(cl, settings);
+    if (!cl.script.empty()) return Fail("--script needs --headless");
+    return RunDesktop(cl);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Findlet, a word-search puzzle game.", "findlet"};
+    CommandLine cl;
+    cl.resources = DefaultResources();
+    app.add_flag("--headless", cl.headless, "Run without a window, driven by a script");
+    app.add_option("--script", cl.script, "Scenario script to run headless; - reads standard input");
+    app.add_option("--resources", cl.resources, "Resource folder (default: resources next to the "
+                                                "program)");
+    app.add_option("--data-dir", cl.dataDir,
+                   "Data folder for preferences and the player record (headless default: a "
+                   "fresh temporary folder)");
+    app.add_option("--settings", cl.settingsFile, "JSON file of device settings");
+    app.add_option("--market", cl.market, "The market the build is for")
+        ->check(CLI::IsMember({"korea", "global", "japan"}));
+    app.add_option("--seed", cl.seedText, "Seed of every random draw of the run (0 to 2^64 - 1)");
+    app.add_option("--level", cl.level, "Open the level viewer on one level resource");
+    app.add_option("--backend", cl.backend, "How the online backend's dependency check answers")
+        ->check(CLI::IsMember({"available", "unavailable"}));
+    app.set_version_flag("--version", FINDLET_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e); // --help, --version
+    } catch (const CLI::ParseError& e) {
+        return Fail(e.what());
+    }
+    if (!cl.seedText.empty() && !ParseSeed(cl.seedText, cl.seed))
+        return Fail("--seed wants a whole number from 0 to 18446744073709551615, not " + cl.seedText);
+
+    try {
+        return Run(cl);
+    } catch (const std::exception& e) {
+        return Fail(std::string("unexpected error: ") + e.what());
+    }
+}

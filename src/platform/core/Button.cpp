@@ -1,0 +1,71 @@
+#include "platform/Button.h"
+
+#include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
+#include "platform/Graphic.h"
+#include "platform/Node.h"
+
+namespace Platform {
+
+namespace {
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+} // namespace
+
+bool Button::IsInteractable() const {
+    if (!interactable || !enabled()) return false;
+    for (const Node* n = node(); n; n = n->parent())
+        for (auto& c : n->components())
+            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+                group && group->enabled() && !group->interactable)
+                return false;
+    return true;
+}
+
+void Button::Click() {
+    if (onClick) onClick();
+}
+
+void Button::ApplyTint() {
+    Graphic* g = targetGraphic;
+    if (!g) return;
+    if (g != tinted_ || g->color != shown_) {
+        tinted_ = g;
+        base_ = g->color;
+    }
+    Color tint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+    g->color = shown_ = Multiply(base_, tint);
+}
+
+void Button::Awake() {
+    if (!targetGraphic) targetGraphic = node()->GetComponent<Graphic>();
+    ApplyTint();
+}
+
+void Button::Update() {
+    // A press whose release never reached us (the button was hidden meanwhile) ends when no
+    // pointer is down any more.
+    if (pressed_ && Engine::PointerCount() == 0) pressed_ = false;
+    ApplyTint();
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+    if (!IsInteractable()) return;
+    pressed_ = true;
+    ApplyTint();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+    ApplyTint();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (IsInteractable()) Click();
+}
+
+void Button::OnPointerExit(const PointerEvent&) {
+    pressed_ = false;
+    ApplyTint();
+}
+
+} // namespace Platform

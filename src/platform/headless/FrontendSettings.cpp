@@ -1,0 +1,83 @@
+#include "platform/headless/FrontendSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform::Headless {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+bool Fail(std::string& error, std::string message) {
+    error = std::move(message);
+    return false;
+}
+
+bool ReadText(const Json& j, const char* key, std::string& out, std::string& error) {
+    if (!j.is_string() || j.get<std::string>().empty())
+        return Fail(error, std::string("\"") + key + "\" must be a non-empty text");
+    out = j.get<std::string>();
+    return true;
+}
+
+bool ReadInset(const Json& j, const char* key, float& out, std::string& error) {
+    if (!j.is_number() || j.get<double>() < 0)
+        return Fail(error, std::string("\"safeArea\".\"") + key + "\" must be a number >= 0");
+    out = j.get<float>();
+    return true;
+}
+} // namespace
+
+bool FrontendSettings::Load(const std::string& path, FrontendSettings& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, "cannot read the settings file " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!Parse(text.str(), out, error)) {
+        error = "settings file " + path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std::string& error) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return Fail(error, "not a JSON object");
+    FrontendSettings s = out;
+    for (auto& [key, value] : j.items()) {
+        if (key == "language") {
+            if (!ReadText(value, "language", s.locale.language, error)) return false;
+        } else if (key == "region") {
+            if (!ReadText(value, "region", s.locale.region, error)) return false;
+        } else if (key == "network") {
+            if (!value.is_boolean()) return Fail(error, "\"network\" must be true or false");
+            s.network = value.get<bool>();
+        } else if (key == "screen") {
+            if (!value.is_array() || value.size() != 2 || !value[0].is_number_integer() ||
+                !value[1].is_number_integer() || value[0].get<int64_t>() <= 0 ||
+                value[1].get<int64_t>() <= 0 || value[0].get<int64_t>() > 100000 ||
+                value[1].get<int64_t>() > 100000)
+                return Fail(error, "\"screen\" must be [width, height] in whole pixels");
+            s.screenPixels = {float(value[0].get<int64_t>()), float(value[1].get<int64_t>())};
+        } else if (key == "safeArea") {
+            if (!value.is_object()) return Fail(error, "\"safeArea\" must be {\"top\", \"bottom\"}");
+            for (auto& [edge, inset] : value.items()) {
+                if (edge == "top") {
+                    if (!ReadInset(inset, "top", s.safeTop, error)) return false;
+                } else if (edge == "bottom") {
+                    if (!ReadInset(inset, "bottom", s.safeBottom, error)) return false;
+                } else {
+                    return Fail(error, "unknown key \"safeArea\".\"" + edge + "\"");
+                }
+            }
+        } else {
+            return Fail(error, "unknown key \"" + key + "\"");
+        }
+    }
+    out = s;
+    return true;
+}
+
+} // namespace Platform::Headless

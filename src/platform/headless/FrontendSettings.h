@@ -1,0 +1,25 @@
+#pragma once
+// The device a run pretends to be, from the --settings JSON file: language and region, the
+// screen in pixels, the safe area (a notch) and whether the network is reachable.
+
+#include <string>
+
+#include "platform/Device.h"
+#include "platform/Math.h"
+
+namespace Platform::Headless {
+
+struct FrontendSettings {
+    DeviceLocale locale{"en", "US"};
+    Vec2 screenPixels{720, 1280};
+    float safeTop = 0, safeBottom = 0; // screen pixels
+    bool network = true;
+
+    // Reads a settings file: {"language", "region", "safeArea": {"top", "bottom"},
+    // "screen": [w, h], "network"}; keys left out keep their defaults. False with a one-line
+    // reason for an unreadable file, a wrong type or an unknown key.
+    static bool Load(const std::string& path, FrontendSettings& out, std::string& error);
+    static bool Parse(const std::string& text, FrontendSettings& out, std::string& error);
+};
+
+} // namespace Platform::Headless

@@ -1,0 +1,375 @@
+#include "platform/headless/HeadlessDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/Inspector.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/core/EngineCore.h"
+#include "platform/headless/AudioRecorder.h"
+#include "platform/headless/DeviceRecorder.h"
+#include "platform/headless/JsonRounding.h"
+#include "platform/headless/LogRecorder.h"
+#include "platform/headless/SceneProbe.h"
+#include "platform/headless/ScriptParser.h"
+#include "platform/headless/VirtualClock.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlTextMeasurer.h"
+
+namespace Platform::Headless {
+
+namespace {
+using Json = nlohmann::ordered_json;
+
+constexpr double kFrameSeconds = 1.0 / VirtualClock::kFramesPerSecond;
+constexpr int kTapPointer = 0;
+
+// A line that cannot run; reported with the script's name and line number.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The first scene did not load; its errors are reported as they stand.
+struct SceneFailure {
+    std::vector<std::string> lines;
+};
+
+double ParseNumber(const std::string& text, const char* what) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw ScriptError(std::string(what) + " must be a number, not \"" + text + "\"");
+    return value;
+}
+
+int64_t ParseWhole(const std::string& text, const char* what, int64_t max) {
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
+        throw ScriptError(std::string(what) + " must be a whole number from 0 to " +
+                          std::to_string(max) + ", not \"" + text + "\"");
+    return value;
+}
+
+// A day of frames at most per command keeps a typo from running for hours.
+constexpr int64_t kMaxFrames = 86400LL * VirtualClock::kFramesPerSecond;
+
+Vec2 ParsePoint(const std::string& x, const std::string& y) {
+    return {float(ParseNumber(x, "X")), float(ParseNumber(y, "Y"))};
+}
+
+std::string MakeTempFolder(std::filesystem::path& made) {
+    std::error_code ec;
+    auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "findlet-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary data folder under " + base.string());
+    made = pattern;
+    return pattern;
+}
+} // namespace
+
+HeadlessDriver::HeadlessDriver(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
+    : out_(out), err_(err), start_(options.start) {
+    dataDir_ = options.dataDir.empty() ? MakeTempFolder(tempDir_) : options.dataDir;
+    // Listening before the engine starts, so that a damaged preference file is heard.
+    log_ = std::make_unique<LogRecorder>(err_);
+
+    Core::EngineConfig config;
+    config.resourcesDir = options.resourcesDir;
+    config.dataDir = dataDir_;
+    config.headless = true;
+    config.seed = options.seed;
+    config.screenPixels = options.settings.screenPixels;
+    config.version = options.version;
+    engine_ = &Core::EngineCore::Create(config);
+    probe_ = std::make_unique<SceneProbe>(*engine_);
+
+    auto clock = std::make_unique<VirtualClock>();
+    clock_ = clock.get();
+    engine_->SetWallClock(std::move(clock));
+    auto audio = std::make_unique<AudioRecorder>();
+    audio_ = audio.get();
+    engine_->SetAudioDevice(std::move(audio));
+    auto device = std::make_unique<DeviceRecorder>(options.settings.locale, options.settings.network);
+    device_ = device.get();
+    engine_->SetDeviceServices(std::move(device));
+    // The desktop's measurer, so that headless layout matches the window's.
+    engine_->SetTextMeasurer(std::make_unique<Sdl::SdlTextMeasurer>(Sdl::FontLibrary::ForResources()));
+    float scale = engine_->canvasScale();
+    engine_->SetSafeAreaInsets(options.settings.safeTop / scale, options.settings.safeBottom / scale);
+
+    // The device id comes from the seed; the game's own draws then start from the seed too,
+    // whether or not the data folder already held an id.
+    Device::UniqueIdentifier();
+    Random::Seed(options.seed);
+
+    // The engine's clocks, so that a script can see where virtual time stands.
+    Inspector::RegisterStatic("Time.Now", [] { return Json(Time::Now().ToString()); });
+    Inspector::RegisterStatic("Time.time", [] { return Json(Time::timeAsDouble()); });
+    Inspector::RegisterStatic("Time.frameCount", [] { return Json(Time::frameCount()); });
+}
+
+HeadlessDriver::~HeadlessDriver() {
+    probe_.reset();
+    Core::EngineCore::Destroy();
+    log_.reset();
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+const std::map<std::string, HeadlessDriver::Command, std::less<>>& HeadlessDriver::Commands() {
+    static const std::map<std::string, Command, std::less<>> table{
+        {"clock", {1, 2, "clock yyyy-MM-dd HH:mm:ss", &HeadlessDriver::Clock}},
+        {"start", {0, 0, "start", &HeadlessDriver::Start}},
+        {"wait", {1, 1, "wait SECONDS", &HeadlessDriver::Wait}},
+        {"frames", {1, 1, "frames N", &HeadlessDriver::Frames}},
+        {"tap", {1, 1, "tap Class.Method", &HeadlessDriver::Tap}},
+        {"tap-at", {2, 2, "tap-at X Y", &HeadlessDriver::TapAt}},
+        {"touch", {4, 4, "touch down|move|up ID X Y", &HeadlessDriver::Touch}},
+        {"key", {1, 1, "key back", &HeadlessDriver::KeyCommand}},
+        {"focus", {1, 1, "focus lost|gained", &HeadlessDriver::Focus}},
+        {"print", {1, 2, "print KIND [ARGUMENT]", &HeadlessDriver::Print}},
+        {"screenshot", {1, 1, "screenshot FILE.png", &HeadlessDriver::Screenshot}},
+        {"quit", {0, 0, "quit", &HeadlessDriver::Quit}},
+    };
+    return table;
+}
+
+const std::map<std::string, HeadlessDriver::Command, std::less<>>& HeadlessDriver::PrintKinds() {
+    static const std::map<std::string, Command, std::less<>> table{
+        {"field", {1, 1, "print field Class.m_Field", &HeadlessDriver::PrintField}},
+        {"static", {1, 1, "print static Class.Field", &HeadlessDriver::PrintStatic}},
+        {"record", {0, 0, "print record", &HeadlessDriver::PrintRecord}},
+        {"prefs", {0, 0, "print prefs", &HeadlessDriver::PrintPrefs}},
+        {"popups", {0, 0, "print popups", &HeadlessDriver::PrintPopups}},
+        {"log", {0, 0, "print log", &HeadlessDriver::PrintLog}},
+        {"sounds", {0, 0, "print sounds", &HeadlessDriver::PrintSounds}},
+        {"urls", {0, 0, "print urls", &HeadlessDriver::PrintUrls}},
+    };
+    return table;
+}
+
+void HeadlessDriver::Dispatch(const std::map<std::string, Command, std::less<>>& table,
+                              std::string_view what, const Args& words) {
+    auto it = table.find(words.front());
+    if (it == table.end()) {
+        std::string known;
+        for (auto& [name, command] : table) known += (known.empty() ? "" : ", ") + name;
+        throw ScriptError("unknown " + std::string(what) + " \"" + words.front() + "\" (known: " +
+                          known + ")");
+    }
+    const Command& command = it->second;
+    Args args(words.begin() + 1, words.end());
+    if (args.size() < command.minArgs || args.size() > command.maxArgs)
+        throw ScriptError(std::string("usage: ") + command.usage);
+    (this->*command.run)(args);
+}
+
+int HeadlessDriver::Run(std::istream& script, const std::string& scriptName) {
+    ScriptParser parser(script);
+    std::string error;
+    while (!finished_) {
+        auto command = parser.Next(error);
+        if (!command) break;
+        std::string where = scriptName + ":" + std::to_string(command->line) + ": ";
+        try {
+            if (!error.empty()) throw ScriptError(error);
+            Execute(command->words);
+            probe_->NoteBindings();
+        } catch (const ScriptError& e) {
+            err_ << where << e.what() << std::endl;
+            return 2;
+        } catch (const SceneFailure& f) {
+            for (auto& line : f.lines) err_ << line << '\n';
+            err_.flush();
+            return 2;
+        } catch (const std::exception& e) {
+            err_ << where << "unexpected exception: " << e.what() << std::endl;
+            return 2;
+        } catch (...) {
+            err_ << where << "unexpected exception" << std::endl;
+            return 2;
+        }
+        out_.flush(); // a program driving the game reads each answer before the next command
+        if (Application::IsQuitting()) break;
+    }
+    Finish();
+    return 0;
+}
+
+void HeadlessDriver::Execute(const Args& words) { Dispatch(Commands(), "command", words); }
+
+void HeadlessDriver::RunFrames(int64_t count) {
+    for (int64_t i = 0; i < count && !Application::IsQuitting(); ++i) {
+        clock_->AdvanceFrame();
+        engine_->Frame(kFrameSeconds);
+    }
+}
+
+void HeadlessDriver::Emit(const std::string& line) { out_ << line << '\n'; }
+
+void HeadlessDriver::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    engine_->ApplicationQuit();
+    out_.flush();
+}
+
+// ---- commands ----
+
+void HeadlessDriver::Clock(const Args& args) {
+    std::string text = args.size() == 2 ? args[0] + " " + args[1] : args[0];
+    auto now = DateTime::Parse(text);
+    if (!now) throw ScriptError("clock wants yyyy-MM-dd HH:mm:ss, not \"" + text + "\"");
+    clock_->Set(*now);
+}
+
+void HeadlessDriver::Start(const Args&) {
+    if (started_) throw ScriptError("start was already run");
+    started_ = true;
+    if (!start_) throw ScriptError("this program has no first scene to start");
+    SceneFailure failure;
+    if (!start_(failure.lines)) throw failure;
+    // The engine's first frame: Awake and Start work happens here.
+    RunFrames(1);
+}
+
+void HeadlessDriver::Wait(const Args& args) {
+    double seconds = ParseNumber(args[0], "the wait");
+    double frames = std::round(seconds * VirtualClock::kFramesPerSecond);
+    if (seconds < 0 || frames > double(kMaxFrames))
+        throw ScriptError("the wait must be from 0 to " +
+                          std::to_string(kMaxFrames / VirtualClock::kFramesPerSecond) + " seconds");
+    RunFrames(int64_t(frames));
+}
+
+void HeadlessDriver::Frames(const Args& args) {
+    RunFrames(ParseWhole(args[0], "the frame count", kMaxFrames));
+}
+
+void HeadlessDriver::Tap(const Args& args) {
+    engine_->LayoutNow();
+    std::string error;
+    Button* button = probe_->FindTappableButton(args[0], error);
+    if (!button) throw ScriptError(error);
+    Vec2 centre = button->node()->ScreenCenter();
+    engine_->PointerDown(kTapPointer, centre);
+    RunFrames(1);
+    engine_->PointerUp(kTapPointer, centre);
+    RunFrames(1);
+}
+
+void HeadlessDriver::TapAt(const Args& args) {
+    Vec2 at = ParsePoint(args[0], args[1]);
+    engine_->PointerDown(kTapPointer, at);
+    RunFrames(1);
+    engine_->PointerUp(kTapPointer, at);
+    RunFrames(1);
+}
+
+void HeadlessDriver::Touch(const Args& args) {
+    int id = int(ParseWhole(args[1], "the pointer id", 1000));
+    Vec2 at = ParsePoint(args[2], args[3]);
+    if (args[0] == "down")
+        engine_->PointerDown(id, at);
+    else if (args[0] == "move")
+        engine_->PointerMove(id, at);
+    else if (args[0] == "up")
+        engine_->PointerUp(id, at);
+    else
+        throw ScriptError("usage: touch down|move|up ID X Y");
+}
+
+void HeadlessDriver::KeyCommand(const Args& args) {
+    if (args[0] != "back") throw ScriptError("usage: key back");
+    engine_->KeyDown(Key::Back);
+    RunFrames(1);
+}
+
+void HeadlessDriver::Focus(const Args& args) {
+    // In a phone's order: focus goes before the pause, and the resume before focus returns.
+    if (args[0] == "lost") {
+        engine_->SetFocus(false);
+        RunFrames(1);
+        engine_->ApplicationPause(true);
+    } else if (args[0] == "gained") {
+        engine_->ApplicationPause(false);
+        engine_->SetFocus(true);
+        RunFrames(1);
+    } else {
+        throw ScriptError("usage: focus lost|gained");
+    }
+}
+
+void HeadlessDriver::Print(const Args& args) { Dispatch(PrintKinds(), "print kind", args); }
+
+void HeadlessDriver::Screenshot(const Args& args) {
+    engine_->LayoutNow();
+    if (!Sdl::SaveScreenshot(args[0])) throw ScriptError("screenshot " + args[0] + " failed");
+}
+
+void HeadlessDriver::Quit(const Args&) { Finish(); }
+
+// ---- prints ----
+
+void HeadlessDriver::PrintField(const Args& args) {
+    engine_->LayoutNow();
+    std::string error;
+    Json field = probe_->DescribeField(args[0], error);
+    if (field.is_null()) throw ScriptError(error);
+    Emit(field.dump());
+}
+
+void HeadlessDriver::PrintStatic(const Args& args) {
+    const Inspector::Getter* getter = Inspector::FindStatic(args[0]);
+    if (!getter) throw ScriptError("no static value is registered as " + args[0]);
+    Emit(Json{{"path", args[0]}, {"value", RoundFloats((*getter)())}}.dump());
+}
+
+void HeadlessDriver::PrintRecord(const Args&) {
+    Emit(Json{{"record", RoundFloats(Inspector::Record())}}.dump());
+}
+
+void HeadlessDriver::PrintPrefs(const Args&) {
+    Emit(Json{{"prefs", RoundFloats(PlayerPrefs::Snapshot())}}.dump());
+}
+
+void HeadlessDriver::PrintPopups(const Args&) {
+    const Inspector::Getter* stack = Inspector::FindStatic("PopupManager._popupStack");
+    Emit(Json{{"popups", stack ? (*stack)() : Json::array()}}.dump());
+}
+
+void HeadlessDriver::PrintLog(const Args&) {
+    Json lines = Json::array();
+    for (auto& line : log_->Take())
+        lines.push_back({{"type", LogTypeName(line.type)}, {"text", line.text}});
+    Emit(Json{{"log", lines}}.dump());
+}
+
+void HeadlessDriver::PrintSounds(const Args&) {
+    Json sounds = Json::array();
+    for (auto& played : audio_->TakePlayed())
+        sounds.push_back({{"clip", played.clip}, {"kind", played.kind}});
+    Emit(Json{{"sounds", sounds}}.dump());
+}
+
+void HeadlessDriver::PrintUrls(const Args&) {
+    Json urls = Json::array();
+    for (auto& url : device_->TakeUrls()) urls.push_back(url);
+    Emit(Json{{"urls", urls}}.dump());
+}
+
+} // namespace Platform::Headless

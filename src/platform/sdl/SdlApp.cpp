@@ -1,0 +1,232 @@
+#include "platform/sdl/SdlApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SdlDeviceServices.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/sdl/SdlWallClock.h"
+
+namespace Platform::Sdl {
+
+namespace {
+// A stall (a dragged window, a debugger) must not fast-forward the game by seconds at once.
+constexpr double kMaxFrameSeconds = 0.25;
+constexpr float kWindowShareOfDisplay = 0.9f;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+// Portrait 9:16, as tall as most of the usable display allows.
+SDL_Point InitialWindowSize() {
+    SDL_Rect usable{0, 0, 720, 1280};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int h = int(float(usable.h) * kWindowShareOfDisplay);
+    int w = h * 9 / 16;
+    if (w > int(float(usable.w) * kWindowShareOfDisplay)) {
+        w = int(float(usable.w) * kWindowShareOfDisplay);
+        h = w * 16 / 9;
+    }
+    return {std::max(w, 180), std::max(h, 320)};
+}
+
+std::string DefaultDataFolder() {
+    char* pref = SDL_GetPrefPath("Findlet", "Findlet");
+    if (!pref) return "findlet-data";
+    std::string path = pref;
+    SDL_free(pref);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Turns SDL's events into the engine's pointers, keys, focus and lifecycle calls.
+class EventRouter {
+public:
+    EventRouter(Core::EngineCore& engine, Window& w) : engine_(engine), w_(w) {}
+
+    // False once the window or the system asks the program to end.
+    bool Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine_.ApplicationPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine_.ApplicationPause(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetFocus(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetFocus(false);
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat &&
+                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                engine_.KeyDown(Key::Back);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches also arrive as mouse events; the finger events below carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                mouseDown_ = true;
+                engine_.PointerDown(0, FromWindow(e.button.x, e.button.y));
+            } else if (mouseDown_) {
+                mouseDown_ = false;
+                engine_.PointerUp(0, FromWindow(e.button.x, e.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                engine_.PointerMove(0, FromWindow(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+            engine_.PointerDown(FingerPointer(e.tfinger.fingerId),
+                                FromNormalized(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (fingers_.count(e.tfinger.fingerId))
+                engine_.PointerMove(fingers_[e.tfinger.fingerId],
+                                    FromNormalized(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (fingers_.count(e.tfinger.fingerId)) {
+                engine_.PointerUp(fingers_[e.tfinger.fingerId],
+                                  FromNormalized(e.tfinger.x, e.tfinger.y));
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    // Keeps the engine's screen size equal to the drawable size (high-DPI aware).
+    void SyncScreen() {
+        SDL_GetRendererOutputSize(w_.renderer, &drawable_.x, &drawable_.y);
+        SDL_GetWindowSize(w_.window, &window_.x, &window_.y);
+        engine_.SetScreenPixels({float(drawable_.x), float(drawable_.y)});
+    }
+
+private:
+    Vec2 FromWindow(int x, int y) const {
+        float sx = window_.x > 0 ? float(drawable_.x) / float(window_.x) : 1;
+        float sy = window_.y > 0 ? float(drawable_.y) / float(window_.y) : 1;
+        return engine_.PixelsToReference({float(x) * sx, float(y) * sy});
+    }
+    Vec2 FromNormalized(float x, float y) const {
+        return engine_.PixelsToReference({x * float(drawable_.x), y * float(drawable_.y)});
+    }
+    // Fingers get the lowest free pointer id from 1; the mouse is pointer 0.
+    int FingerPointer(SDL_FingerID finger) {
+        if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+        int id = 1;
+        while (std::any_of(fingers_.begin(), fingers_.end(),
+                           [id](const auto& f) { return f.second == id; }))
+            ++id;
+        fingers_[finger] = id;
+        return id;
+    }
+
+    Core::EngineCore& engine_;
+    Window& w_;
+    SDL_Point drawable_{720, 1280}, window_{720, 1280};
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+bool OpenWindow(Window& w, const std::string& title) {
+    SDL_Point size = InitialWindowSize();
+    w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w.window) return false;
+    SDL_SetWindowMinimumSize(w.window, 180, 320);
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    return w.renderer != nullptr;
+}
+
+void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary>& fonts) {
+    engine.SetWallClock(std::make_unique<SdlWallClock>());
+    engine.SetTextMeasurer(std::make_unique<SdlTextMeasurer>(fonts));
+    engine.SetAudioDevice(std::make_unique<SdlAudioDevice>());
+    engine.SetDeviceServices(std::make_unique<SdlDeviceServices>());
+}
+
+void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
+    EventRouter router(engine, w);
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!Application::IsQuitting()) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        bool open = true;
+        while (open && SDL_PollEvent(&event)) open = router.Handle(event);
+        if (!open) break;
+        router.SyncScreen();
+        Uint64 now = SDL_GetPerformanceCounter();
+        engine.Frame(std::min(double(now - last) / frequency, kMaxFrameSeconds));
+        last = now;
+        renderer.Draw(engine);
+        SDL_RenderPresent(w.renderer);
+        // Vsync usually paces the loop; without it (or on a faster display) sleep the rest.
+        double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        double budget = 1.0 / std::max(1, Application::TargetFrameRate());
+        if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000));
+    }
+}
+} // namespace
+
+int RunDesktop(const DesktopOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    {
+        Window w;
+        if (!OpenWindow(w, options.title)) {
+            Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+            SDL_Quit();
+            return 1;
+        }
+        Core::EngineConfig config = options.engine;
+        config.headless = false;
+        if (config.dataDir.empty()) config.dataDir = DefaultDataFolder();
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
+        config.screenPixels = {float(pw), float(ph)};
+        auto& engine = Core::EngineCore::Create(config);
+        auto fonts = FontLibrary::ForResources();
+        InstallServices(engine, fonts);
+        {
+            SdlRenderer renderer(w.renderer, fonts);
+            if (options.start && !options.start()) {
+                status = 2;
+            } else {
+                RunFrames(engine, w, renderer);
+                engine.ApplicationQuit();
+            }
+        }
+        Core::EngineCore::Destroy();
+    }
+    SDL_Quit();
+    return status;
+}
+
+} // namespace Platform::Sdl

@@ -1,0 +1,25 @@
+#pragma once
+// The desktop program: a resizable portrait window, the SDL services installed in the engine,
+// input mapped to pointers and keys, and the frame loop at the target frame rate.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/EngineCore.h"
+
+namespace Platform::Sdl {
+
+struct DesktopOptions {
+    // resourcesDir, seed and version as the command line gave them; an empty dataDir means
+    // the platform's per-user folder. screenPixels and headless are set from the window.
+    Core::EngineConfig engine;
+    std::string title = "Findlet";
+    // Builds the first scene once the engine and its services exist; false ends the run with
+    // exit status 2 (the callback has said why).
+    std::function<bool()> start;
+};
+
+// Runs until the window closes or the game quits; returns the process exit status.
+int RunDesktop(const DesktopOptions& options);
+
+} // namespace Platform::Sdl

@@ -1,0 +1,335 @@
+// The headless driver on a small scene of its own: taps, field prints, the recorders, the
+// virtual clock, script errors, and the device settings file.
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "platform/Audio.h"
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/headless/HeadlessDriver.h"
+
+using namespace Platform;
+using Platform::Headless::FrontendSettings;
+using Platform::Headless::HeadlessDriver;
+using Platform::Headless::HeadlessOptions;
+
+namespace {
+
+struct FieldOwner : Behaviour {
+    Text* m_Label = nullptr;
+    std::vector<Node*> m_Items;
+    static inline int presses = 0;
+    static inline std::function<void()> onPress;
+    void OnPress() {
+        ++presses;
+        if (onPress) onPress();
+    }
+    static void Reflect() {
+        ClassBuilder<FieldOwner>("FieldOwner", "Test.FieldOwner")
+            .Base<Behaviour>()
+            .Field("m_Label", &FieldOwner::m_Label)
+            .Field("m_Items", &FieldOwner::m_Items)
+            .Handler("OnPress", &FieldOwner::OnPress);
+    }
+};
+
+// A button with a label in the upper half, a translucent item, and a cover that tweaks can
+// switch on over the button.
+const char* kScene = R"({
+  "name": "Screen", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0],
+  "components": [{"type": "FieldOwner"}],
+  "children": [
+    {"name": "Play", "pos": [0, 100], "size": [200, 80], "onClick": "Test.FieldOwner.OnPress",
+     "components": [{"type": "Image"}, {"type": "Button"}],
+     "children": [{"name": "Label", "bind": "FieldOwner.m_Label",
+                   "components": [{"type": "Text", "text": "Play"}]}]},
+    {"name": "Item", "bind": "FieldOwner.m_Items[0]", "pos": [-100, -200], "size": [50, 20],
+     "scale": [2, 1], "components": [{"type": "CanvasGroup", "alpha": 0.5},
+                                     {"type": "Image", "color": "#FF000080"}]},
+    {"name": "Cover", "active": false, "pos": [0, 100], "size": [400, 400],
+     "components": [{"type": "Image"}]}
+  ]
+})";
+
+struct Outcome {
+    int status = 0;
+    std::string out, err;
+};
+
+class HeadlessDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FieldOwner::Reflect();
+        FieldOwner::presses = 0;
+        FieldOwner::onPress = nullptr;
+    }
+    void TearDown() override { FieldOwner::onPress = nullptr; }
+
+    // Runs a script on the test scene; tweak adjusts the scene once it is built.
+    Outcome RunScript(const std::string& script, std::function<void(Node&)> tweak = {},
+                  HeadlessOptions options = {}) {
+        options.resourcesDir = FINDLET_TEST_RESOURCES_DIR;
+        options.start = [tweak](std::vector<std::string>& errors) {
+            std::vector<SceneError> sceneErrors;
+            auto tree = Scene::Build(Json::parse(kScene), "scenes/Test", sceneErrors);
+            for (auto& e : sceneErrors) errors.push_back(e.ToString());
+            if (!tree) return false;
+            Node* screen = Engine::Root()->AddChild(std::move(tree));
+            if (tweak) tweak(*screen);
+            return true;
+        };
+        std::ostringstream out, err;
+        std::istringstream in(script);
+        Outcome run;
+        {
+            HeadlessDriver driver(options, out, err);
+            run.status = driver.Run(in, "test");
+        }
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+};
+
+TEST_F(HeadlessDriverTest, TapPressesTheWiredButtonAndRunsTwoFrames) {
+    // The scene writes the class with its namespace; the script may leave it off.
+    Outcome run = RunScript("start\ntap FieldOwner.OnPress\nprint static Time.frameCount\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(FieldOwner::presses, 1);
+    EXPECT_EQ(run.out, "{\"path\":\"Time.frameCount\",\"value\":3}\n");
+}
+
+TEST_F(HeadlessDriverTest, TapFailsWhenTheButtonCannotBeReached) {
+    struct Case {
+        const char* name;
+        const char* handler;
+        std::function<void(Node&)> tweak;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"covered", "FieldOwner.OnPress", [](Node& s) { s.Find("Cover")->SetActive(true); },
+         "is covered at (360.0, 540.0) by Screen/Cover"},
+        {"hidden", "FieldOwner.OnPress", [](Node& s) { s.Find("Play")->SetActive(false); },
+         "no visible, interactable button is wired to FieldOwner.OnPress (1 hidden or disabled)"},
+        {"transparent", "FieldOwner.OnPress",
+         [](Node& s) { s.Find("Play")->AddComponent<CanvasGroup>()->alpha = 0; },
+         "no visible, interactable button"},
+        {"not interactable", "FieldOwner.OnPress",
+         [](Node& s) { s.Find("Play")->GetComponent<Button>()->interactable = false; },
+         "no visible, interactable button"},
+        {"no such handler", "FieldOwner.OnOther", {}, "no button is wired to FieldOwner.OnOther"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = RunScript("start\ntap " + std::string(c.handler) + "\n", c.tweak);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.err.rfind("test:2: ", 0), 0u) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(FieldOwner::presses, 0) << c.name;
+    }
+}
+
+TEST_F(HeadlessDriverTest, PrintFieldDescribesTheBoundNode) {
+    Outcome run = RunScript("start\nprint field FieldOwner.m_Label\n"
+                        "print field Test.FieldOwner.m_Items[0]\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              R"({"path":"FieldOwner.m_Label","exists":true,"active":true,"enabled":true,)"
+              R"("text":"Play","pos":[360.0,540.0],"size":[100.0,100.0],"scale":[1.0,1.0],)"
+              R"("rotation":0.0,"color":"#FFFFFFFF","alpha":1.0,"state":null})"
+              "\n"
+              R"({"path":"Test.FieldOwner.m_Items[0]","exists":true,"active":true,)"
+              R"("enabled":true,"text":null,"pos":[260.0,840.0],"size":[50.0,20.0],)"
+              R"("scale":[2.0,1.0],"rotation":0.0,"color":"#FF000080","alpha":0.25,"state":null})"
+              "\n");
+}
+
+TEST_F(HeadlessDriverTest, AFieldWhoseNodeWentAwayNoLongerExists) {
+    FieldOwner::onPress = [] { Engine::Root()->Find("Screen/Item")->Destroy(); };
+    Outcome run = RunScript("start\ntap FieldOwner.OnPress\nprint field FieldOwner.m_Items[0]\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, R"({"path":"FieldOwner.m_Items[0]","exists":false,"active":false,)"
+                       R"("enabled":false,"text":null,"pos":null,"size":null,"scale":null,)"
+                       R"("rotation":null,"color":null,"alpha":null,"state":null})"
+                       "\n");
+}
+
+TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bogus", "unknown command \"bogus\""},
+        {"drag 0 0 1 1", "unknown command \"drag\""},
+        {"print grid", "unknown print kind \"grid\""},
+        {"print field FieldOwner.m_Nope", "Test.FieldOwner has no field m_Nope"},
+        {"print field Nobody.m_Label", "no class is registered as Nobody"},
+        {"print field FieldOwner.m_Items[1]", "no scene has bound FieldOwner.m_Items[1]"},
+        {"print field FieldOwner.m_Items[x]", "a field index is written [N]"},
+        {"print static Nobody.Value", "no static value is registered as Nobody.Value"},
+        {"wait -1", "the wait must be from 0"},
+        {"wait soon", "the wait must be a number"},
+        {"frames 1.5", "the frame count must be a whole number"},
+        {"tap-at 10", "usage: tap-at X Y"},
+        {"touch press 0 1 1", "usage: touch down|move|up ID X Y"},
+        {"key home", "usage: key back"},
+        {"focus maybe", "usage: focus lost|gained"},
+        {"clock 2026-13-01 00:00:00", "clock wants yyyy-MM-dd HH:mm:ss"},
+        {"start", "start was already run"},
+        {"tap \"FieldOwner.OnPress", "is not closed"},
+    };
+    for (auto [line, reason] : cases) {
+        Outcome run = RunScript("start\nprint static Time.frameCount\n" + std::string(line) +
+                            "\nprint static Time.frameCount\n");
+        EXPECT_EQ(run.status, 2) << line;
+        // What ran before the line was printed; nothing after it ran.
+        EXPECT_EQ(run.out, "{\"path\":\"Time.frameCount\",\"value\":1}\n") << line;
+        EXPECT_EQ(run.err.rfind("test:3: ", 0), 0u) << line << ": " << run.err;
+        EXPECT_NE(run.err.find(reason), std::string::npos) << line << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST_F(HeadlessDriverTest, SceneErrorsAreReportedAsTheyStand) {
+    HeadlessOptions options;
+    Outcome run;
+    {
+        options.resourcesDir = FINDLET_TEST_RESOURCES_DIR;
+        options.start = [](std::vector<std::string>& errors) {
+            errors = {"scenes/Game: node Root/A: unknown component Foo", "scenes/Game: second"};
+            return false;
+        };
+        std::ostringstream out, err;
+        std::istringstream in("start\nprint log\n");
+        HeadlessDriver driver(options, out, err);
+        run.status = driver.Run(in, "test");
+        run.out = out.str();
+        run.err = err.str();
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "scenes/Game: node Root/A: unknown component Foo\nscenes/Game: second\n");
+}
+
+TEST_F(HeadlessDriverTest, TheVirtualClockMovesWithTheFramesOnly) {
+    Outcome run = RunScript("clock 2026-12-23 23:59:58\nstart\nwait 0.5\nprint static Time.Now\n"
+                        "wait 1.47\nprint static Time.Now\nframes 1\nprint static Time.Now\n"
+                        "clock \"2027-01-01 09:00:00\"\nprint static Time.Now\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    // 1 + 30 frames, then 88 more (1.47 s rounds to 88 frames): 119 frames; the 120th is 2 s.
+    EXPECT_EQ(run.out, "{\"path\":\"Time.Now\",\"value\":\"2026-12-23 23:59:58\"}\n"
+                       "{\"path\":\"Time.Now\",\"value\":\"2026-12-23 23:59:59\"}\n"
+                       "{\"path\":\"Time.Now\",\"value\":\"2026-12-24 00:00:00\"}\n"
+                       "{\"path\":\"Time.Now\",\"value\":\"2027-01-01 09:00:00\"}\n");
+}
+
+TEST_F(HeadlessDriverTest, RecordersReportWhatHappenedSinceTheLastPrint) {
+    auto tweak = [](Node& screen) {
+        auto clip = std::make_shared<AudioClip>(AudioClip{"tune", "sound/bgm/tune", ""});
+        auto* music = screen.AddComponent<AudioSource>();
+        music->clip = clip;
+        music->loop = true;
+        music->Play();
+        music->PlayOneShot(clip);
+        auto* silent = screen.AddComponent<AudioSource>();
+        silent->SetEnabled(false);
+        silent->PlayOneShot(clip);
+        Log::Info("hello");
+        Log::Error("bad\nthing");
+        Device::OpenURL("https://example.org/a");
+        Device::OpenURL("file:///etc/passwd"); // refused, so not opened
+        PlayerPrefs::SetInt("Count", 3);
+        PlayerPrefs::SetFloat("Volume", 0.8f);
+    };
+    Outcome run = RunScript("start\nprint sounds\nprint urls\nprint prefs\nprint log\n"
+                        "print sounds\nprint urls\nprint log\nprint popups\n",
+                        tweak);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    ASSERT_EQ(out.size(), 8u) << run.out;
+    EXPECT_EQ(out[0], R"({"sounds":[{"clip":"tune","kind":"bgm"},{"clip":"tune","kind":"sfx"}]})");
+    EXPECT_EQ(out[1], R"({"urls":["https://example.org/a"]})");
+    EXPECT_EQ(out[2], R"({"prefs":{"Count":3,"Volume":0.8}})");
+    EXPECT_NE(out[3].find(R"({"type":"log","text":"hello"},{"type":"error","text":"bad\nthing"})"),
+              std::string::npos)
+        << out[3];
+    EXPECT_EQ(out[4], R"({"sounds":[]})");
+    EXPECT_EQ(out[5], R"({"urls":[]})");
+    EXPECT_EQ(out[6], R"({"log":[]})");
+    EXPECT_EQ(out[7], R"({"popups":[]})");
+    // Errors also reach the error stream at once, one line each.
+    EXPECT_NE(run.err.find("error: bad thing\n"), std::string::npos) << run.err;
+}
+
+TEST_F(HeadlessDriverTest, TheSeedFixesTheDeviceIdAndTheDraws) {
+    auto idAndDraw = [](uint64_t seed) {
+        HeadlessOptions options;
+        options.resourcesDir = FINDLET_TEST_RESOURCES_DIR;
+        options.seed = seed;
+        std::ostringstream out, err;
+        HeadlessDriver driver(options, out, err);
+        return std::make_pair(Device::UniqueIdentifier(), Random::Next64());
+    };
+    Random::Seed(7);
+    uint64_t firstDraw = Random::Next64();
+    auto a = idAndDraw(7), b = idAndDraw(7), c = idAndDraw(8);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.first, c.first);
+    EXPECT_EQ(a.second, firstDraw); // the id did not use up the game's draws
+}
+
+TEST_F(HeadlessDriverTest, TheDefaultDataFolderLastsForTheRunOnly) {
+    std::string folder;
+    {
+        HeadlessOptions options;
+        options.resourcesDir = FINDLET_TEST_RESOURCES_DIR;
+        std::ostringstream out, err;
+        HeadlessDriver driver(options, out, err);
+        folder = driver.dataDir();
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST(FrontendSettings, ReadsEveryKeyAndRejectsTheRest) {
+    FrontendSettings s;
+    std::string error;
+    ASSERT_TRUE(FrontendSettings::Parse(
+        R"({"language": "ja", "region": "JP", "safeArea": {"top": 88, "bottom": 34},
+            "screen": [1080, 2340], "network": false})",
+        s, error))
+        << error;
+    EXPECT_EQ(s.locale.language, "ja");
+    EXPECT_EQ(s.locale.region, "JP");
+    EXPECT_EQ(s.safeTop, 88);
+    EXPECT_EQ(s.safeBottom, 34);
+    EXPECT_EQ(s.screenPixels, (Vec2{1080, 2340}));
+    EXPECT_FALSE(s.network);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"[1]", "not a JSON object"},
+        {"{\"language\": 3}", "\"language\" must be a non-empty text"},
+        {"{\"screen\": [0, 100]}", "\"screen\" must be [width, height] in whole pixels"},
+        {"{\"screen\": [720.5, 1280]}", "\"screen\" must be [width, height] in whole pixels"},
+        {"{\"safeArea\": {\"left\": 3}}", "unknown key \"safeArea\".\"left\""},
+        {"{\"safeArea\": {\"top\": -1}}", "\"safeArea\".\"top\" must be a number >= 0"},
+        {"{\"network\": \"yes\"}", "\"network\" must be true or false"},
+        {"{\"theme\": \"dark\"}", "unknown key \"theme\""},
+    };
+    for (auto [text, reason] : bad) {
+        FrontendSettings untouched;
+        EXPECT_FALSE(FrontendSettings::Parse(text, untouched, error)) << text;
+        EXPECT_EQ(error, reason) << text;
+        EXPECT_EQ(untouched.locale.language, "en") << text; // nothing half-applied
+    }
+}
+
+} // namespace

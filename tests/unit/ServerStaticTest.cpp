@@ -1,0 +1,176 @@
+// Loading the versioned static tables, the table store and the keyed lookups of its tables.
+
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "TestEngine.h"
+#include "data/DailyBonus.h"
+#include "data/GameSystems.h"
+#include "data/Locale.h"
+#include "data/MessageReward.h"
+#include "data/Mission.h"
+#include "data/RemoteConfig.h"
+#include "data/Systems.h"
+
+using Server::Static::DailyBonus;
+using Server::Static::GameSystems;
+using Server::Static::Mission;
+using Statics::Systems;
+
+class StaticLoadTest : public DataTest {
+protected:
+    // A loader in the scene, as the first scene carries it.
+    App::Database* AddLoader() {
+        auto* loader = engine->root()->CreateChild("Database")->AddComponent<FLDatabase>();
+        EXPECT_EQ(App::Database::singleton, loader);
+        return loader;
+    }
+
+    std::optional<bool> LoadAndWait() {
+        std::optional<bool> result;
+        App::Database::Load([&result](bool ok) { result = ok; });
+        EXPECT_FALSE(result) << "the loader calls back a frame later";
+        for (int i = 0; i < 3 && !result; ++i) engine->Frame(1.0 / 60);
+        return result;
+    }
+};
+
+TEST_F(StaticLoadTest, LoadsExactlyTheTablesTheVersionFileNames) {
+    UseResources({
+        {"text/statics/versions.json", R"({"systems": 3, "locale": 12, "unknown_table": 1})"},
+        {"text/statics/systems3.json", R"([{"id": 5, "key": "HELP_TO", "value": "help@example.com"}])"},
+        {"text/statics/systems1.json", R"([{"id": 5, "key": "HELP_TO", "value": "old"}])"},
+        {"text/statics/locale12.json", R"([{"id": 1, "key": "GIFT", "en": "Gift"}])"},
+        {"text/statics/unknown_table1.json", R"([{"id": 1}])"},
+        {"text/statics/missions1.json", R"([{"id": 1, "time": 30, "reward": 5}])"},
+    });
+    AddLoader();
+    EXPECT_EQ(LoadAndWait(), true);
+    EXPECT_TRUE(ServerStatic::initialized);
+    EXPECT_EQ(Systems::Get(Systems::ID::HELP_TO), "help@example.com");
+    EXPECT_EQ(KestrelUtil::ExtensionMethod::Locale("GIFT"), "Gift");
+    EXPECT_EQ(ServerStatic::Get<Mission>(1), nullptr); // not named in the version file
+    EXPECT_TRUE(ServerStatic::GetKeys<Mission>().empty());
+    EXPECT_EQ(LogsWith("Table not loaded with Server.Static.Mission").size(), 1u);
+
+    // Loaded once per process: a second call answers at once without reading anything.
+    std::filesystem::remove_all(resourceDir);
+    std::optional<bool> again;
+    App::Database::Load([&again](bool ok) { again = ok; });
+    EXPECT_EQ(again, true);
+}
+
+TEST_F(StaticLoadTest, MissingTableFilesAreSkippedSilently) {
+    UseResources({
+        {"text/statics/versions.json", R"({"systems": 2, "missions": 1})"},
+        {"text/statics/missions1.json", R"([{"id": 1, "time": 30, "reward": 5}])"},
+    });
+    AddLoader();
+    EXPECT_EQ(LoadAndWait(), true);
+    EXPECT_EQ(ServerStatic::Get<Mission>(1)->time, 30);
+    EXPECT_TRUE(LogsWith("error").empty());
+    EXPECT_TRUE(LogsWith("warning").empty());
+}
+
+TEST_F(StaticLoadTest, UnusableVersionFileFailsTheLoad) {
+    for (const char* versions : {"", "[1, 2]", "{\"systems\": ", "\"systems\""}) {
+        std::map<std::string, std::string> files{{"text/statics/systems1.json", "[]"}};
+        if (*versions) files["text/statics/versions.json"] = versions;
+        UseResources(files);
+        AddLoader();
+        EXPECT_EQ(LoadAndWait(), false) << versions;
+        EXPECT_FALSE(ServerStatic::initialized);
+        EXPECT_FALSE(LogsWith("text/statics/versions is missing or not an object").empty());
+    }
+}
+
+TEST_F(DataTest, ParseStoresRowsByPositiveIdInFileOrder) {
+    ServerStatic::Parse<Mission>(R"([
+        {"id": 5, "time": 500, "reward": 50},
+        {"id": 0, "time": 1},
+        {"time": 2},
+        {"id": 2, "time": 200, "reward": 20},
+        {"id": 5, "time": 999},
+        {"id": -3, "time": 3},
+        "not a row",
+        {"id": "9", "time": 9},
+        {"id": 7.0, "time": 700}
+    ])");
+    EXPECT_EQ(ServerStatic::GetKeys<Mission>(), (std::vector<int32_t>{5, 2, 7}));
+    EXPECT_EQ(ServerStatic::Get<Mission>(5)->time, 500); // the first of two rows with id 5
+    EXPECT_EQ(ServerStatic::Get<Mission>(2)->reward, 20);
+    EXPECT_EQ(ServerStatic::Get<Mission>(0), nullptr);
+    EXPECT_EQ(ServerStatic::Get<Mission>(9), nullptr);
+    EXPECT_EQ(ServerStatic::Get<Mission>(4), nullptr);
+}
+
+TEST_F(DataTest, DamagedTableTextKeepsTheEarlierRows) {
+    ServerStatic::Parse<Mission>(R"([{"id": 1, "time": 30, "reward": 5}])");
+    const char* damaged[] = {
+        R"({"id": 1, "time": 99})", R"([{"id": 1, "time": 99)", "null", "12", "\"[]\"",
+        "\xff\xfe[]", "[1,]",
+    };
+    for (const char* text : damaged) {
+        logs.clear();
+        ServerStatic::Parse<Mission>(text);
+        EXPECT_EQ(logs, std::vector<std::string>{"error: !!!"}) << text;
+        EXPECT_EQ(ServerStatic::Get<Mission>(1)->time, 30) << text;
+    }
+    logs.clear();
+    ServerStatic::Parse<Mission>(""); // no text: nothing happens
+    EXPECT_TRUE(logs.empty());
+    EXPECT_EQ(ServerStatic::GetKeys<Mission>().size(), 1u);
+    ServerStatic::Parse<Mission>("[]"); // an empty array empties the table
+    EXPECT_TRUE(ServerStatic::GetKeys<Mission>().empty());
+}
+
+TEST_F(DataTest, RowsDecodeTheirOwnAndTheBaseColumns) {
+    ServerStatic::Parse<DailyBonus>(
+        R"([{"id": 1, "value": "v", "reward_type": 2, "cnt": 3, "probability": 0.25}])");
+    const DailyBonus* row = ServerStatic::Get<DailyBonus>(1);
+    EXPECT_EQ(row->value, "v");
+    EXPECT_EQ(row->rewardType(), Server::Static::RewardType::Hint);
+    EXPECT_EQ(row->cnt, 3);
+    EXPECT_FLOAT_EQ(row->probability, 0.25f);
+}
+
+TEST_F(DataTest, DuplicatedSettingKeepsTheFirstAndLogsOnce) {
+    ServerStatic::Parse<Systems>(R"([
+        {"id": 7, "key": "AD_REWARD", "value": "50"},
+        {"id": 70, "key": "AD_REWARD", "value": "500"},
+        {"id": 5, "key": 5, "value": "help@example.com"}
+    ])");
+    EXPECT_EQ(Systems::Get(Systems::ID::AD_REWARD), "50");
+    EXPECT_EQ(Systems::Get(Systems::ID::AD_REWARD), "50");
+    EXPECT_EQ(Systems::Get(Systems::ID::HELP_TO), "help@example.com");
+    EXPECT_EQ(LogsWith("AD_REWARD : 500"), std::vector<std::string>{"error: AD_REWARD : 500"});
+}
+
+TEST_F(DataTest, MissingSettingReadsAsEmptyText) {
+    ServerStatic::Parse<GameSystems>(R"([{"id": 8, "key": "PLAY_REWARD", "value": "10"},
+                                         {"id": 4, "key": "PLAY_RESET_HOUR", "value": "6"}])");
+    EXPECT_EQ(GameSystems::Get(GameSystems::ID::PLAY_COST), "");
+    EXPECT_EQ(KestrelUtil::ExtensionMethod::IntValue(GameSystems::Get(GameSystems::ID::PLAY_COST)),
+              0);
+    EXPECT_EQ(LogsWith("Not Contain : PLAY_COST").size(), 2u);
+    // A key that names no value reads as NONE, so it can only shadow NONE.
+    EXPECT_EQ(GameSystems::Get(GameSystems::ID::PLAY_RESET_TIME_HOUR), "");
+    EXPECT_EQ(GameSystems::Get(GameSystems::ID::NONE), "6");
+    EXPECT_EQ(ServerStatic::Get<GameSystems>(8)->value, "10"); // rows by id, as some readers do
+}
+
+TEST_F(DataTest, RemoteConfigHasNoTable) {
+    EXPECT_EQ(Statics::RemoteConfig::Get(Statics::RemoteConfig::ID::ENABLE_GOOGLE_PLAY), "");
+    EXPECT_EQ(LogsWith("Not Contain : ENABLE_GOOGLE_PLAY").size(), 1u);
+}
+
+TEST_F(DataTest, LookupIndexesDoNotSeeRowsLoadedLater) {
+    ServerStatic::Parse<Systems>(R"([{"id": 5, "key": "HELP_TO", "value": "first"}])");
+    ServerStatic::Parse<Statics::Locale>(R"([{"id": 1, "key": "GIFT", "en": "Gift"}])");
+    EXPECT_EQ(Systems::Get(Systems::ID::HELP_TO), "first");
+    EXPECT_EQ(KestrelUtil::ExtensionMethod::Locale("GIFT"), "Gift");
+    ServerStatic::Parse<Systems>(R"([{"id": 5, "key": "HELP_TO", "value": "second"}])");
+    ServerStatic::Parse<Statics::Locale>(R"([{"id": 1, "key": "GIFT", "en": "Present"}])");
+    EXPECT_EQ(Systems::Get(Systems::ID::HELP_TO), "first");
+    EXPECT_EQ(KestrelUtil::ExtensionMethod::Locale("GIFT"), "Gift");
+}

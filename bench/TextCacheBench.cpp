@@ -82,7 +82,8 @@ private:
 
 void BM_DrawEmptyScene(benchmark::State& state) {
     Screen screen;
-    for (auto _ : state) screen.renderer->Draw(*screen.engine);
+    for (auto _ : state)
+        screen.renderer->Draw(*screen.engine);
 }
 BENCHMARK(BM_DrawEmptyScene)->Unit(benchmark::kMicrosecond);
 
@@ -91,7 +92,8 @@ void BM_DrawBusySceneSteady(benchmark::State& state) {
     screen.FillBusy();
     screen.renderer->Draw(*screen.engine); // first frame rasterises every label
     int64_t before = screen.renderer->textCache().RasterizeCount();
-    for (auto _ : state) screen.renderer->Draw(*screen.engine);
+    for (auto _ : state)
+        screen.renderer->Draw(*screen.engine);
     int64_t extra = screen.renderer->textCache().RasterizeCount() - before;
     state.counters["rasterised_in_steady_frames"] = double(extra);
     if (extra != 0) state.SkipWithError("steady frames rasterised text");
@@ -119,7 +121,8 @@ void BM_MeasureRemembered(benchmark::State& state) {
     SdlTextMeasurer measurer(FontLibrary::ForResources());
     Text text;
     text.SetText("Findlet에 오신 것을 환영합니다");
-    for (auto _ : state) benchmark::DoNotOptimize(measurer.Measure(text, 300, 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measurer.Measure(text, 300, 1));
 }
 BENCHMARK(BM_MeasureRemembered);
 

@@ -46,6 +46,7 @@ function(copy_content srcdir destdir)
 endfunction()
 copy_content(content/scenes scenes)
 copy_content(content/statics text/statics)
+copy_content(content/anim anim)
 copy_content(content/settings .)
 
 add_subdirectory(tools/soundgen)

@@ -42,7 +42,8 @@ bool LoadFirstScene(std::vector<std::string>& errors) {
     RegisterGameClasses();
     std::vector<Platform::SceneError> sceneErrors;
     Platform::Node* scene = Platform::Scene::Load("scenes/Game", sceneErrors);
-    for (auto& e : sceneErrors) errors.push_back(e.ToString());
+    for (auto& e : sceneErrors)
+        errors.push_back(e.ToString());
     if (!scene && errors.empty()) errors.push_back("scenes/Game: the scene did not load");
     if (!errors.empty()) return false;
     Platform::Core::EngineCore::Get()->MarkSceneLoaded();
@@ -96,7 +97,8 @@ int RunDesktop(const CommandLine& cl) {
     options.start = [] {
         std::vector<std::string> errors;
         if (LoadFirstScene(errors)) return true;
-        for (auto& line : errors) std::cerr << line << '\n';
+        for (auto& line : errors)
+            std::cerr << line << '\n';
         return false;
     };
     return Platform::Sdl::RunDesktop(options);
@@ -128,9 +130,11 @@ int main(int argc, char** argv) {
     CommandLine cl;
     cl.resources = DefaultResources();
     app.add_flag("--headless", cl.headless, "Run without a window, driven by a script");
-    app.add_option("--script", cl.script, "Scenario script to run headless; - reads standard input");
-    app.add_option("--resources", cl.resources, "Resource folder (default: resources next to the "
-                                                "program)");
+    app.add_option("--script", cl.script,
+                   "Scenario script to run headless; - reads standard input");
+    app.add_option("--resources", cl.resources,
+                   "Resource folder (default: resources next to the "
+                   "program)");
     app.add_option("--data-dir", cl.dataDir,
                    "Data folder for preferences and the player record (headless default: a "
                    "fresh temporary folder)");
@@ -151,7 +155,8 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
     if (!cl.seedText.empty() && !ParseSeed(cl.seedText, cl.seed))
-        return Fail("--seed wants a whole number from 0 to 18446744073709551615, not " + cl.seedText);
+        return Fail("--seed wants a whole number from 0 to 18446744073709551615, not " +
+                    cl.seedText);
 
     try {
         return Run(cl);

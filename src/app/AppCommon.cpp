@@ -26,7 +26,9 @@ void SetLabel(Platform::Text* label, const std::string& text) {
 }
 } // namespace
 
-AppCommon::ELanguage AppCommon::Language() { return _language; }
+AppCommon::ELanguage AppCommon::Language() {
+    return _language;
+}
 
 void AppCommon::SetLanguage(ELanguage language) {
     _language = language;
@@ -44,8 +46,7 @@ void AppCommon::SetLanguage() {
     SetLanguage(LanguageOf(locale.language, locale.region));
 }
 
-AppCommon::ELanguage AppCommon::LanguageOf(const std::string& language,
-                                           const std::string& region) {
+AppCommon::ELanguage AppCommon::LanguageOf(const std::string& language, const std::string& region) {
     if (language == "zh") {
         bool traditional = region == "TW" || region == "HK" || region == "MO" || region == "Hant";
         return traditional ? ELanguage::Zh_Trad : ELanguage::Zh_Simp;
@@ -69,7 +70,9 @@ void AppCommon::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-int AppCommon::GetPopupCount() { return MetaGame::PopupManager::GetPopupCount(); }
+int AppCommon::GetPopupCount() {
+    return MetaGame::PopupManager::GetPopupCount();
+}
 
 void AppCommon::CloseCurrentPopup() {
     if (auto* popup = MetaGame::PopupManager::GetCurrentPopup()) popup->OnClose();

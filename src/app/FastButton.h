@@ -16,7 +16,7 @@ class FastButton : public Platform::Button {
 public:
     using FUNCTION_VOID = std::function<void()>;
 
-    FUNCTION_VOID buttonFx;              // an extra effect run on press; may be absent
+    FUNCTION_VOID buttonFx;               // an extra effect run on press; may be absent
     Platform::Image* m_FxImage = nullptr; // tinted grey while pressed; may be absent
 
     void OnPointerDown(const Platform::PointerEvent& e) override;

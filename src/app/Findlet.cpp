@@ -21,9 +21,15 @@ void Findlet::Init() {
 void Findlet::ForceMarketLanguage() {
     using App::BuildSetting;
     switch (BuildSetting::market()) {
-    case BuildSetting::EMarket::Korea: SetLanguage(ELanguage::Ko); break;
-    case BuildSetting::EMarket::Japan: SetLanguage(ELanguage::Ja); break;
-    default: SetLanguage(ELanguage::En); break;
+    case BuildSetting::EMarket::Korea:
+        SetLanguage(ELanguage::Ko);
+        break;
+    case BuildSetting::EMarket::Japan:
+        SetLanguage(ELanguage::Ja);
+        break;
+    default:
+        SetLanguage(ELanguage::En);
+        break;
     }
 }
 
@@ -60,7 +66,9 @@ void Findlet::OnApplicationPause(bool paused) {
     if (paused) SaveRecord();
 }
 
-void Findlet::OnApplicationQuit() { SaveRecord(); }
+void Findlet::OnApplicationQuit() {
+    SaveRecord();
+}
 
 void Findlet::Reflect() {
     Platform::ClassBuilder<Findlet>("Findlet")

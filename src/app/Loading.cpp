@@ -12,7 +12,9 @@ constexpr int kMaxDots = 5;
 constexpr float kRunFor = 5.0f;
 } // namespace
 
-void Loading::OnEnable() { StartRoutine(Co_Loading()); }
+void Loading::OnEnable() {
+    StartRoutine(Co_Loading());
+}
 
 // One dot more every half second; after the fifth the dots start over while less than five
 // seconds have passed, and otherwise the caption stays as it is.

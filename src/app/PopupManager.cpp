@@ -104,7 +104,9 @@ Popup* PopupManager::GetCurrentPopup() {
     return GetPopup(singleton->_popupStack.back());
 }
 
-int PopupManager::GetPopupCount() { return singleton ? int(singleton->_popupStack.size()) : 0; }
+int PopupManager::GetPopupCount() {
+    return singleton ? int(singleton->_popupStack.size()) : 0;
+}
 
 std::vector<std::string> PopupManager::PopupStack() {
     return singleton ? singleton->_popupStack : std::vector<std::string>{};

@@ -61,7 +61,15 @@ void SampleScreen::Awake() {
     if (m_FastButton) m_FastButton->buttonFx = [] { SoundManager::PlayFX_BTN(); };
 }
 
-void SampleScreen::OnEnable() { Refresh(); }
+// As a title screen does: its music at normal pitch and volume. Start-up has asked for the
+// same music already, which therefore plays on without a restart.
+void SampleScreen::OnEnable() {
+    SoundManager::SetBgmPitch(1);
+    SoundManager::SetBgmVolume(1);
+    _track = 0;
+    SoundManager::PlayBGM(kTracks[_track].clip);
+    Refresh();
+}
 
 void SampleScreen::Refresh() {
     bool music = !SoundManager::IsMuteBGM();
@@ -71,7 +79,10 @@ void SampleScreen::Refresh() {
     if (m_MusicIcon) m_MusicIcon->sprite = music ? "art/music_on" : "art/music_off";
     if (m_EffectsIcon) m_EffectsIcon->sprite = effects ? "art/sound_on" : "art/sound_off";
     SetText(m_TrackLabel, std::string("Now playing: ") + kTracks[_track].title);
-    SetText(m_FastCount, "Pressed " + std::to_string(_fastPresses) + " times");
+    SetText(m_FastCount, _fastPresses == 0 ? std::string("Not pressed yet")
+                         : _fastPresses == 1
+                             ? std::string("Pressed once")
+                             : "Pressed " + std::to_string(_fastPresses) + " times");
 }
 
 void SampleScreen::OnShowAlert() {
@@ -79,8 +90,8 @@ void SampleScreen::OnShowAlert() {
 }
 
 void SampleScreen::OnShowConfirm() {
-    auto* confirm = ShowConfirm("Open another?", "Yes closes this dialog and opens an alert.",
-                                "No", "Yes");
+    auto* confirm =
+        ShowConfirm("Open another?", "Yes closes this dialog and opens an alert.", "No", "Yes");
     if (!confirm) return;
     confirm->event_right = [confirm] {
         confirm->OnClose();
@@ -89,8 +100,9 @@ void SampleScreen::OnShowConfirm() {
 }
 
 void SampleScreen::OnShowConfirmStay() {
-    auto* confirm = ShowConfirm("Stay open", "Yes opens an alert on top, just once.\n"
-                                             "This dialog stays until you close it.",
+    auto* confirm = ShowConfirm("Stay open",
+                                "Yes opens an alert on top, just once.\n"
+                                "This dialog stays until you close it.",
                                 "Close", "Yes");
     if (!confirm) return;
     confirm->event_right = [] { ShowAlert("On top", "This alert is over the question."); };
@@ -128,7 +140,9 @@ void SampleScreen::OnNextMusic() {
     Refresh();
 }
 
-void SampleScreen::OnDelayedEffect() { SoundManager::PlayFX(LXSoundManager::SFX_success, 1.0f); }
+void SampleScreen::OnDelayedEffect() {
+    SoundManager::PlayFX(LXSoundManager::SFX_success, 1.0f);
+}
 
 void SampleScreen::OnFastButton() {
     ++_fastPresses;

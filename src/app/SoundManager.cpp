@@ -141,8 +141,12 @@ void SoundManager::SetMute() {
     singleton->_bgm->SyncToDevice();
 }
 
-bool SoundManager::IsMuteBGM() { return Platform::PlayerPrefs::GetInt(kMuteBgmKey) == 1; }
-bool SoundManager::IsMuteSFX() { return Platform::PlayerPrefs::GetInt(kMuteSfxKey) == 1; }
+bool SoundManager::IsMuteBGM() {
+    return Platform::PlayerPrefs::GetInt(kMuteBgmKey) == 1;
+}
+bool SoundManager::IsMuteSFX() {
+    return Platform::PlayerPrefs::GetInt(kMuteSfxKey) == 1;
+}
 
 // The switches are written to disk at once: a phone may end the app without warning.
 void SoundManager::SetIsMuteBGM(bool mute) {

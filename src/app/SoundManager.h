@@ -22,7 +22,7 @@ public:
     static void Init();
 
     static void PlayBGM(const std::string& id); // never restarts the music already set
-    static void PlayBGM();                       // clears the source's mute, restarts its clip
+    static void PlayBGM();                      // clears the source's mute, restarts its clip
     static void StopBGM();
     static void PlayFX(const std::string& id, float delay = 0);
     static void PlayFX_BTN(); // one click per real-time clock reading

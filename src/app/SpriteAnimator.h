@@ -12,7 +12,7 @@ namespace App {
 
 class SpriteAnimator : public SpriteImport {
 public:
-    bool m_Loop = false;   // loop when started by playOnAwake
+    bool m_Loop = false; // loop when started by playOnAwake
     bool playOnAwake = false;
     Platform::Image* m_Image = nullptr;
     // This engine draws pictures in scenes and interfaces alike with Image, so the second

@@ -18,19 +18,20 @@ template <class Get> Inspector::Getter RecordValue(Get get) {
 }
 
 // Every key of a key-value table as "<Class>.<KEY>", e.g. "GameSystems.PLAY_COST".
-template <class Row>
-void RegisterSettings(std::string_view name, std::string_view qualified) {
+template <class Row> void RegisterSettings(std::string_view name, std::string_view qualified) {
     for (const auto& entry : EnumNameTable(typename Row::ID{})) {
         if (entry.value == Row::ID::NONE || entry.value == Row::ID::MAX) continue;
         std::string key(entry.name);
         auto id = entry.value;
-        Inspector::RegisterStatic(std::string(name) + "." + key, [id] { return Row::Get(id); },
-                                  std::string(qualified) + "." + key);
+        Inspector::RegisterStatic(
+            std::string(name) + "." + key, [id] { return Row::Get(id); },
+            std::string(qualified) + "." + key);
     }
 }
 
 void RegisterDataStatics() {
-    Inspector::RegisterRecord([] { return LXUser::IsInitialize() ? LXUser::StoredJson() : Json(); });
+    Inspector::RegisterRecord(
+        [] { return LXUser::IsInitialize() ? LXUser::StoredJson() : Json(); });
 
     Inspector::RegisterStatic("LXUser.StageName", [] { return LXUser::StageName; });
     Inspector::RegisterStatic("LXUser.IsInitialize", [] { return LXUser::IsInitialize(); });
@@ -44,9 +45,9 @@ void RegisterDataStatics() {
     Inspector::RegisterStatic("LXUser.LastPlayDay", RecordValue(LXUser::LastPlayDay));
     // The stored texts: reading the properties themselves would stamp or dirty the record.
     constexpr std::pair<const char*, const char*> kStamps[] = {
-        {"FirstPlayTime", "f_ply_tm"},          {"LastDailyBonusTime", "lst_bonus_tm"},
-        {"LastMessageTime", "lst_msg_tm"},      {"LastShopAdsTime", "lst_shop_ad_tm"},
-        {"LastShareTime", "lst_share_tm"},      {"LastPlayTime", "lst_play_tm"},
+        {"FirstPlayTime", "f_ply_tm"},     {"LastDailyBonusTime", "lst_bonus_tm"},
+        {"LastMessageTime", "lst_msg_tm"}, {"LastShopAdsTime", "lst_shop_ad_tm"},
+        {"LastShareTime", "lst_share_tm"}, {"LastPlayTime", "lst_play_tm"},
     };
     for (auto [property, field] : kStamps) {
         std::string key = field;
@@ -55,7 +56,8 @@ void RegisterDataStatics() {
     }
     for (int k = 1; k <= 5; ++k) {
         std::string n = std::to_string(k);
-        Inspector::RegisterStatic("LXUser.Mission_" + n, RecordValue([k] { return LXUser::Mission(k); }));
+        Inspector::RegisterStatic("LXUser.Mission_" + n,
+                                  RecordValue([k] { return LXUser::Mission(k); }));
         Inspector::RegisterStatic("LXUser.BonusCoin_" + n,
                                   RecordValue([k] { return LXUser::BonusCoin(k); }));
     }

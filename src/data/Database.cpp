@@ -58,10 +58,14 @@ bool Database::LoadTables() {
 }
 
 void Database::ParseStatic(const std::string& key, std::string_view jsonString) {
-    if (key == "systems") ServerStatic::Parse<Statics::Systems>(jsonString);
-    else if (key == "locale") ServerStatic::Parse<Statics::Locale>(jsonString);
+    if (key == "systems")
+        ServerStatic::Parse<Statics::Systems>(jsonString);
+    else if (key == "locale")
+        ServerStatic::Parse<Statics::Locale>(jsonString);
 }
 
-void Database::Reflect() { Platform::ClassBuilder<Database>("Database", "App.Database"); }
+void Database::Reflect() {
+    Platform::ClassBuilder<Database>("Database", "App.Database");
+}
 
 } // namespace App

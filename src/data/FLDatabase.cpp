@@ -10,10 +10,16 @@
 void FLDatabase::ParseStatic(const std::string& key, std::string_view jsonString) {
     Database::ParseStatic(key, jsonString);
     using namespace Server::Static;
-    if (key == "game_systems") ServerStatic::Parse<GameSystems>(jsonString);
-    else if (key == "missions") ServerStatic::Parse<Mission>(jsonString);
-    else if (key == "daily_bonus") ServerStatic::Parse<DailyBonus>(jsonString);
-    else if (key == "message_reward") ServerStatic::Parse<MessageReward>(jsonString);
+    if (key == "game_systems")
+        ServerStatic::Parse<GameSystems>(jsonString);
+    else if (key == "missions")
+        ServerStatic::Parse<Mission>(jsonString);
+    else if (key == "daily_bonus")
+        ServerStatic::Parse<DailyBonus>(jsonString);
+    else if (key == "message_reward")
+        ServerStatic::Parse<MessageReward>(jsonString);
 }
 
-void FLDatabase::Reflect() { Platform::ClassBuilder<FLDatabase>("FLDatabase").Base<App::Database>(); }
+void FLDatabase::Reflect() {
+    Platform::ClassBuilder<FLDatabase>("FLDatabase").Base<App::Database>();
+}

@@ -4,6 +4,8 @@
 
 namespace Server::Static {
 
-const std::string& GameSystems::Get(ID id) { return Statics::KeyValueLookup<GameSystems>::Get(id); }
+const std::string& GameSystems::Get(ID id) {
+    return Statics::KeyValueLookup<GameSystems>::Get(id);
+}
 
 } // namespace Server::Static

@@ -41,17 +41,28 @@ const Locale* Locale::Get(std::string_view key) {
 const std::string* Locale::Column(App::AppCommon::ELanguage language) const {
     using L = App::AppCommon::ELanguage;
     switch (language) {
-    case L::En: return &en;
-    case L::Ko: return &ko;
-    case L::Ja: return &ja;
-    case L::Zh_Simp: return &zh_simp;
-    case L::Zh_Trad: return &zh_trad;
-    case L::De: return &de;
-    case L::Fr: return &fr;
-    case L::Es: return &es;
-    case L::Th: return &th;
-    case L::Id: return &id_;
-    case L::None: break;
+    case L::En:
+        return &en;
+    case L::Ko:
+        return &ko;
+    case L::Ja:
+        return &ja;
+    case L::Zh_Simp:
+        return &zh_simp;
+    case L::Zh_Trad:
+        return &zh_trad;
+    case L::De:
+        return &de;
+    case L::Fr:
+        return &fr;
+    case L::Es:
+        return &es;
+    case L::Th:
+        return &th;
+    case L::Id:
+        return &id_;
+    case L::None:
+        break;
     }
     return nullptr;
 }

@@ -11,10 +11,10 @@ namespace Server::Data {
 
 struct Message {
     enum class EType {
-        NONE = 0,           // not a valid message
-        REWARD_CASH = 1,    // server gift of coins
-        URL = 2,            // server message that opens an address
-        AD = 3,             // coins for watching an advert, created locally
+        NONE = 0,        // not a valid message
+        REWARD_CASH = 1, // server gift of coins
+        URL = 2,         // server message that opens an address
+        AD = 3,          // coins for watching an advert, created locally
         REPORT = 4,
         REVIEW = 5,
         REWARD_ATTEND = 6,  // attendance gift

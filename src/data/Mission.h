@@ -12,7 +12,14 @@ struct Mission : Statics::StaticData {
     static constexpr std::string_view TypeName = "Server.Static.Mission";
 
     // Row ids by grid size.
-    enum class ID { None = 0, size_4x4 = 1, size_6x6 = 2, size_8x8 = 3, size_10x10 = 4, size_12x12 = 5 };
+    enum class ID {
+        None = 0,
+        size_4x4 = 1,
+        size_6x6 = 2,
+        size_8x8 = 3,
+        size_10x10 = 4,
+        size_12x12 = 5
+    };
 
     int32_t time = 0;   // seconds
     int32_t reward = 0; // coins

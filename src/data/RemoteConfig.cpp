@@ -4,6 +4,8 @@
 
 namespace Statics {
 
-const std::string& RemoteConfig::Get(ID id) { return KeyValueLookup<RemoteConfig>::Get(id); }
+const std::string& RemoteConfig::Get(ID id) {
+    return KeyValueLookup<RemoteConfig>::Get(id);
+}
 
 } // namespace Statics

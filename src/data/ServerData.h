@@ -14,7 +14,7 @@ class ServerData {
 public:
     static ServerData& singleton();
 
-    std::vector<Server::Data::Message> messageList;                 // in display order
+    std::vector<Server::Data::Message> messageList;                   // in display order
     std::map<std::string, Server::Data::ConnectReward> connectReward; // by reward id
 
     // Messages: replaces the list with the valid messages of the player's messages node,

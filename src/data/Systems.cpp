@@ -4,6 +4,8 @@
 
 namespace Statics {
 
-const std::string& Systems::Get(ID id) { return KeyValueLookup<Systems>::Get(id); }
+const std::string& Systems::Get(ID id) {
+    return KeyValueLookup<Systems>::Get(id);
+}
 
 } // namespace Statics

@@ -16,10 +16,10 @@ struct DataSnapshot {
         std::string rawJson;
     };
 
-    std::string key;                // the node's last path segment
-    std::string rawJson;            // the node's own JSON text; empty when it does not exist
+    std::string key;     // the node's last path segment
+    std::string rawJson; // the node's own JSON text; empty when it does not exist
     bool exists = false;
-    std::vector<Child> children;    // an object's members (an array's items keyed "0", "1", ...)
+    std::vector<Child> children; // an object's members (an array's items keyed "0", "1", ...)
 
     // The snapshot of a node from the body of a REST read: "null" (or a body that is not JSON)
     // is a node that does not exist.
@@ -35,7 +35,8 @@ struct DataSnapshot {
             return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         };
         if (json.is_object()) {
-            for (auto& [name, value] : json.items()) snapshot.children.push_back({name, dump(value)});
+            for (auto& [name, value] : json.items())
+                snapshot.children.push_back({name, dump(value)});
         } else if (json.is_array()) {
             for (size_t i = 0; i < json.size(); ++i)
                 snapshot.children.push_back({std::to_string(i), dump(json[i])});
@@ -52,8 +53,10 @@ private:
         for (size_t i = 0; i < text.size(); ++i) {
             char c = text[i];
             if (inString) {
-                if (c == '\\') ++i;
-                else if (c == '"') inString = false;
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
             } else if (c == '"') {
                 inString = true;
             } else if (c == '[' || c == '{') {

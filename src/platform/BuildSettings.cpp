@@ -13,10 +13,18 @@ Values& values() {
 }
 } // namespace
 
-const std::string& BuildSettings::Market() { return values().market; }
-void BuildSettings::SetMarket(std::string market) { values().market = std::move(market); }
+const std::string& BuildSettings::Market() {
+    return values().market;
+}
+void BuildSettings::SetMarket(std::string market) {
+    values().market = std::move(market);
+}
 
-const std::string& BuildSettings::Backend() { return values().backend; }
-void BuildSettings::SetBackend(std::string backend) { values().backend = std::move(backend); }
+const std::string& BuildSettings::Backend() {
+    return values().backend;
+}
+void BuildSettings::SetBackend(std::string backend) {
+    values().backend = std::move(backend);
+}
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 // press is released over it. Scenes wire the handler by name ("PopupAlert.OnOk").
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Component.h"
@@ -44,6 +45,10 @@ private:
     Graphic* tinted_ = nullptr;
     Color base_ = Color::White();
     Color shown_ = Color::White();
+    // The enclosing canvas groups, looked up again only when the chain of parents or their
+    // component counts change, so that the check each frame needs no type lookups.
+    struct GroupCache;
+    mutable std::shared_ptr<GroupCache> groups_;
 };
 
 } // namespace Platform

@@ -107,7 +107,9 @@ int SextetOf(char c) {
     return -1;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::optional<std::string> Base64Decode(std::string_view text) {
     std::string clean;
@@ -116,7 +118,8 @@ std::optional<std::string> Base64Decode(std::string_view text) {
         if (!IsSpace(c)) clean.push_back(c);
     if (clean.size() % 4 != 0) return std::nullopt;
     size_t fill = 0;
-    while (fill < 2 && fill < clean.size() && clean[clean.size() - 1 - fill] == '=') ++fill;
+    while (fill < 2 && fill < clean.size() && clean[clean.size() - 1 - fill] == '=')
+        ++fill;
     std::string bytes;
     bytes.reserve(clean.size() / 4 * 3);
     uint32_t group = 0;
@@ -147,7 +150,8 @@ std::string Base64Encode(std::string_view bytes) {
     auto byteAt = [&bytes](size_t k) { return uint32_t(static_cast<unsigned char>(bytes[k])); };
     for (; i + 2 < bytes.size(); i += 3) {
         uint32_t group = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6) out.push_back(kAlphabet[(group >> shift) & 63]);
+        for (int shift = 18; shift >= 0; shift -= 6)
+            out.push_back(kAlphabet[(group >> shift) & 63]);
     }
     if (size_t rest = bytes.size() - i; rest > 0) {
         uint32_t group = byteAt(i) << 16 | (rest == 2 ? byteAt(i + 1) << 8 : 0);
@@ -184,4 +188,3 @@ std::optional<std::string> ExtensionMethod::DecodeFromBase64(std::string_view ba
 }
 
 } // namespace KestrelUtil
-

@@ -21,7 +21,9 @@ std::function<void()> LXUser::_cashObserver;
 
 namespace {
 constexpr int kSlots = 5;
-bool IsSlot(int k) { return k >= 0 && k < kSlots; }
+bool IsSlot(int k) {
+    return k >= 0 && k < kSlots;
+}
 } // namespace
 
 UserData& LXUser::Data() {
@@ -84,7 +86,9 @@ std::string LXUser::ToJsonString() {
     return KestrelUtil::RecordJson::Dump(KestrelUtil::RecordJson::Write(summary));
 }
 
-void LXUser::SetCashObserver(std::function<void()> observer) { _cashObserver = std::move(observer); }
+void LXUser::SetCashObserver(std::function<void()> observer) {
+    _cashObserver = std::move(observer);
+}
 
 void LXUser::SetCash(int32_t value) {
     Data().cash = std::max(value, 0);
@@ -133,20 +137,36 @@ void LXUser::SetStamp(std::string UserData::*field, std::optional<DateTime>& cac
     Touch();
 }
 
-DateTime LXUser::LastDailyBonusTime() { return Stamp(&UserData::lst_bonus_tm, _lastDailyBonusTime); }
+DateTime LXUser::LastDailyBonusTime() {
+    return Stamp(&UserData::lst_bonus_tm, _lastDailyBonusTime);
+}
 void LXUser::SetLastDailyBonusTime(DateTime v) {
     SetStamp(&UserData::lst_bonus_tm, _lastDailyBonusTime, v);
 }
-DateTime LXUser::LastMessageTime() { return Stamp(&UserData::lst_msg_tm, _lastMessageTime); }
-void LXUser::SetLastMessageTime(DateTime v) { SetStamp(&UserData::lst_msg_tm, _lastMessageTime, v); }
-DateTime LXUser::LastShopAdsTime() { return Stamp(&UserData::lst_shop_ad_tm, _lastShopAdsTime); }
+DateTime LXUser::LastMessageTime() {
+    return Stamp(&UserData::lst_msg_tm, _lastMessageTime);
+}
+void LXUser::SetLastMessageTime(DateTime v) {
+    SetStamp(&UserData::lst_msg_tm, _lastMessageTime, v);
+}
+DateTime LXUser::LastShopAdsTime() {
+    return Stamp(&UserData::lst_shop_ad_tm, _lastShopAdsTime);
+}
 void LXUser::SetLastShopAdsTime(DateTime v) {
     SetStamp(&UserData::lst_shop_ad_tm, _lastShopAdsTime, v);
 }
-DateTime LXUser::LastShareTime() { return Stamp(&UserData::lst_share_tm, _lastShareTime); }
-void LXUser::SetLastShareTime(DateTime v) { SetStamp(&UserData::lst_share_tm, _lastShareTime, v); }
-DateTime LXUser::LastPlayTime() { return Stamp(&UserData::lst_play_tm, _lastPlayTime); }
-void LXUser::SetLastPlayTime(DateTime v) { SetStamp(&UserData::lst_play_tm, _lastPlayTime, v); }
+DateTime LXUser::LastShareTime() {
+    return Stamp(&UserData::lst_share_tm, _lastShareTime);
+}
+void LXUser::SetLastShareTime(DateTime v) {
+    SetStamp(&UserData::lst_share_tm, _lastShareTime, v);
+}
+DateTime LXUser::LastPlayTime() {
+    return Stamp(&UserData::lst_play_tm, _lastPlayTime);
+}
+void LXUser::SetLastPlayTime(DateTime v) {
+    SetStamp(&UserData::lst_play_tm, _lastPlayTime, v);
+}
 
 void LXUser::SetLastPlayDay(int32_t value) {
     Data().l_ply_day = value;
@@ -174,7 +194,9 @@ void LXUser::SetTodayPlayCount(int32_t value) {
     Touch();
 }
 
-bool LXUser::Mission(int k) { return IsSlot(k - 1) && Data().qst[k - 1]; }
+bool LXUser::Mission(int k) {
+    return IsSlot(k - 1) && Data().qst[k - 1];
+}
 
 void LXUser::SetMission(int k, bool value) {
     if (!IsSlot(k - 1)) return;
@@ -182,7 +204,9 @@ void LXUser::SetMission(int k, bool value) {
     Touch();
 }
 
-bool LXUser::BonusCoin(int k) { return IsSlot(k - 1) && Data().b_coin[k - 1]; }
+bool LXUser::BonusCoin(int k) {
+    return IsSlot(k - 1) && Data().b_coin[k - 1];
+}
 
 void LXUser::SetBonusCoin(int k, bool value) {
     if (!IsSlot(k - 1)) return;
@@ -230,7 +254,8 @@ MessageMap& LXUser::Messages() {
         auto& data = Data();
         if (!data.message_list) data.InitMsg();
         _msgSet.emplace();
-        for (const auto& message : *data.message_list) _msgSet->Add(message);
+        for (const auto& message : *data.message_list)
+            _msgSet->Add(message);
     }
     return *_msgSet;
 }

@@ -15,7 +15,7 @@ bool MessageMap::Remove(std::string_view id) {
 }
 
 const Message* MessageMap::Find(std::string_view id) const {
-    auto it = std::find_if(values_.begin(), values_.end(),
-                           [id](const Message& m) { return m.id == id; });
+    auto it =
+        std::find_if(values_.begin(), values_.end(), [id](const Message& m) { return m.id == id; });
     return it == values_.end() ? nullptr : &*it;
 }

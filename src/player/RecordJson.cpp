@@ -3,7 +3,9 @@
 namespace KestrelUtil {
 
 namespace {
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 } // namespace
 
 std::string RecordJson::Dump(const Json& json) {
@@ -17,8 +19,10 @@ std::optional<Json> RecordJson::Parse(std::string_view text) {
 }
 
 std::optional<int32_t> RecordJson::ParseDecimal(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -65,14 +69,15 @@ std::string RecordJson::TextOf(const Json* m) {
 void RecordJson::ReadValue(const Json* m, float& out) {
     double v = m && m->is_number() ? m->get<double>() : 0.0;
     out = std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max()) ? float(v)
-                                                                                          : 0.0f;
+                                                                                        : 0.0f;
 }
 
 void RecordJson::ReadValue(const Json* m, std::vector<int32_t>& out) {
     out.clear();
     if (!m || !m->is_array()) return;
     out.reserve(m->size());
-    for (const auto& element : *m) out.push_back(IntOf(&element));
+    for (const auto& element : *m)
+        out.push_back(IntOf(&element));
 }
 
 } // namespace KestrelUtil

@@ -26,7 +26,9 @@ struct FieldProbe {
 } // namespace Detail
 
 template <class R>
-concept FieldRecord = requires(R& r) { R::Fields(r, Detail::FieldProbe{}); };
+concept FieldRecord = requires(R& r) {
+    R::Fields(r, Detail::FieldProbe{});
+};
 
 class RecordJson {
 public:
@@ -62,7 +64,9 @@ public:
     static std::string TextOf(const Json* member);
 
 private:
-    static void ReadValue(const Json* m, bool& out) { out = m && m->is_boolean() && m->get<bool>(); }
+    static void ReadValue(const Json* m, bool& out) {
+        out = m && m->is_boolean() && m->get<bool>();
+    }
     static void ReadValue(const Json* m, int32_t& out) { out = IntOf(m); }
     static void ReadValue(const Json* m, float& out);
     static void ReadValue(const Json* m, std::string& out) { out = TextOf(m); }
@@ -95,7 +99,8 @@ private:
     }
 
     // An optional list reads as present: absent in JSON is the empty list.
-    template <FieldRecord R> static void ReadValue(const Json* m, std::optional<std::vector<R>>& out) {
+    template <FieldRecord R>
+    static void ReadValue(const Json* m, std::optional<std::vector<R>>& out) {
         ReadValue(m, out.emplace());
     }
 
@@ -107,7 +112,8 @@ private:
     template <NamedEnum E> static Json WriteValue(E v) { return static_cast<int32_t>(v); }
     template <FieldRecord R> static Json WriteValue(const std::vector<R>& v) {
         Json array = Json::array();
-        for (const auto& r : v) array.push_back(Write(r));
+        for (const auto& r : v)
+            array.push_back(Write(r));
         return array;
     }
     template <FieldRecord R> static Json WriteValue(const std::optional<std::vector<R>>& v) {

@@ -16,7 +16,8 @@ using Server::Data::Message;
 
 UserData UserData::Blank() {
     UserData data;
-    for (auto& map : data.ply_map) map.assign(MAX_STAGE, int32_t(StageStatus::locked));
+    for (auto& map : data.ply_map)
+        map.assign(MAX_STAGE, int32_t(StageStatus::locked));
     return data;
 }
 
@@ -98,12 +99,14 @@ void UserData::InitMsg() {
             label = &coinLabel;
             message.cash = row->cnt;
             break;
-        default: continue;
+        default:
+            continue;
         }
         message.id = std::to_string(id);
         message.type = int32_t(Message::EType::REWARD_ATTEND);
         message.tm = base->AddMinutes(row->time_min).ToString();
-        message.msg = gift + " : <color=red>" + *label + " x " + std::to_string(row->cnt) + "</color>";
+        message.msg =
+            gift + " : <color=red>" + *label + " x " + std::to_string(row->cnt) + "</color>";
         message.expire_day = 7;
         message.accept = accept;
         gifts.push_back(std::move(message));
@@ -113,12 +116,14 @@ void UserData::InitMsg() {
 
 int32_t UserData::GenerateCheckData() const {
     // Wraps around like 32-bit signed arithmetic; unsigned keeps that well-defined.
-    uint32_t value = uint32_t(cash) * uint32_t(p_ply_cnt) + uint32_t(hint) * uint32_t(CHECK_FACTOR) +
-                     uint32_t(l_ply_day);
+    uint32_t value = uint32_t(cash) * uint32_t(p_ply_cnt) +
+                     uint32_t(hint) * uint32_t(CHECK_FACTOR) + uint32_t(l_ply_day);
     return int32_t(value);
 }
 
-KestrelUtil::Json UserData::ToJson() const { return RecordJson::Write(*this); }
+KestrelUtil::Json UserData::ToJson() const {
+    return RecordJson::Write(*this);
+}
 
 std::string UserData::ToFileText() const {
     return ExtensionMethod::EncodeToBase64(RecordJson::Dump(ToJson()));
@@ -133,4 +138,6 @@ std::optional<UserData> UserData::FromFileText(std::string_view text) {
     return data;
 }
 
-std::string UserData::FilePath() { return Platform::FileSystem::DataPath(FILE_NAME); }
+std::string UserData::FilePath() {
+    return Platform::FileSystem::DataPath(FILE_NAME);
+}

@@ -40,7 +40,9 @@ class ButtonTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        ClassBuilder<ClickCounter>("ButtonTestCounter").Base<Behaviour>().Handler("OnOk", &ClickCounter::OnOk);
+        ClassBuilder<ClickCounter>("ButtonTestCounter")
+            .Base<Behaviour>()
+            .Handler("OnOk", &ClickCounter::OnOk);
         // Ok sits at the screen's centre (360, 640); Inner 300 units above it.
         WriteResource("scenes/Buttons.json", R"json({
             "name": "Root", "stretch": true, "components": [{"type": "ButtonTestCounter"}],
@@ -123,7 +125,8 @@ protected:
             {"property": "scale", "keys": [{"t": 0, "value": [0, 0]}, {"t": 0.5, "value": [1, 1]}]},
             {"property": "alpha", "keys": [{"t": 0, "value": 0}, {"t": 0.25, "value": 1}]},
             {"path": "Panel", "property": "pos",
-             "keys": [{"t": 0, "value": [0, -100], "ease": "OutQuad"}, {"t": 0.5, "value": [0, 0]}]},
+             "keys": [{"t": 0, "value": [0, -100], "ease": "OutQuad"}, {"t": 0.5,
+              "value": [0, 0]}]},
             {"path": "Panel", "property": "sprite",
              "keys": [{"t": 0, "value": "art/a"}, {"t": 0.3, "value": "art/b"}]},
             {"path": "Panel", "property": "alpha", "keys": [{"t": 0, "value": 0.5}]}]})json");
@@ -231,8 +234,9 @@ TEST_P(GridLayoutTest, PlacesActiveChildrenCellByCell) {
          "paddingTop": 7, "constraintCount": 2}]})json");
     scene["components"][0]["constraint"] = GetParam().constraint;
     scene["components"][0]["startAxis"] = GetParam().axis;
-    for (int i = 0; i < 6; ++i) scene["children"].push_back({{"name", "C" + std::to_string(i)}});
-    scene["children"][2]["active"] = false;  // takes no cell
+    for (int i = 0; i < 6; ++i)
+        scene["children"].push_back({{"name", "C" + std::to_string(i)}});
+    scene["children"][2]["active"] = false; // takes no cell
     scene["children"][1]["pivot"] = {0, 1}; // placed by its cell all the same
     std::vector<SceneError> errors;
     Node* grid = engine->root()->AddChild(Scene::Build(scene, "grid", errors));
@@ -249,8 +253,8 @@ TEST_P(GridLayoutTest, PlacesActiveChildrenCellByCell) {
     const std::pair<int, int> vertical2[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     const std::pair<int, int> flexible[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}};
     const auto* first = std::string(GetParam().constraint) == "Flexible" ? flexible
-                        : std::string(GetParam().axis) == "Vertical" ? vertical2
-                                                                     : horizontal2;
+                        : std::string(GetParam().axis) == "Vertical"     ? vertical2
+                                                                         : horizontal2;
     for (int i = 0; i < 4; ++i)
         ExpectNear(placed[size_t(i)]->ScreenCenter(), centreOf(first[i].first, first[i].second),
                    placed[size_t(i)]->name().c_str());
@@ -272,35 +276,43 @@ protected:
     Node* Build(const char* json) {
         std::vector<SceneError> errors;
         Node* n = engine->root()->AddChild(Scene::Build(Json::parse(json), "fit", errors));
-        for (auto& e : errors) ADD_FAILURE() << e.ToString();
+        for (auto& e : errors)
+            ADD_FAILURE() << e.ToString();
         engine->LayoutNow();
         return n;
     }
 };
 
 TEST_F(FitterTest, SizesToTheTextOrTheGrid) {
-    Node* both = Build(R"json({"name": "Both", "components": [{"type": "Text", "text": "abcdefghij"},
-        {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize", "verticalFit": "PreferredSize"}]})json");
+    Node* both =
+        Build(R"json({"name": "Both", "components": [{"type": "Text", "text": "abcdefghij"},
+        {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize",
+         "verticalFit": "PreferredSize"}]})json");
     EXPECT_EQ(both->rect().w, 100);
     EXPECT_EQ(both->rect().h, 20);
 
     // Height only: wrapped at the node's own width.
     Node* tall = Build(R"json({"name": "Tall", "size": [40, 10], "components": [
-        {"type": "Text", "text": "abcdefghij"}, {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]})json");
+        {"type": "Text", "text": "abcdefghij"}, {"type": "ContentSizeFitter",
+         "verticalFit": "PreferredSize"}]})json");
     EXPECT_EQ(tall->rect().w, 40);
     EXPECT_EQ(tall->rect().h, 60);
 
     // Stretched across a 200 wide parent, the width still comes out at the text's.
-    Node* holder = Build(R"json({"name": "Holder", "size": [200, 100], "children": [{"name": "Label",
-        "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "components": [{"type": "Text", "text": "abcde"},
+    Node* holder =
+        Build(R"json({"name": "Holder", "size": [200, 100], "children": [{"name": "Label",
+        "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "components": [{"type": "Text",
+         "text": "abcde"},
         {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}]}]})json");
     EXPECT_EQ(holder->Find("Label")->rect().w, 50);
 
     Node* grid = Build(R"json({"name": "Grid", "components": [
         {"type": "GridLayout", "cellSize": [100, 50], "spacing": [10, 20], "paddingLeft": 5,
          "paddingTop": 7, "constraint": "FixedColumnCount", "constraintCount": 2},
-        {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize", "verticalFit": "PreferredSize"}],
-        "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}]})json");
+        {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize",
+         "verticalFit": "PreferredSize"}],
+        "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"},
+                     {"name": "E"}]})json");
     EXPECT_EQ(grid->rect().w, 5 + 2 * 100 + 10);
     EXPECT_EQ(grid->rect().h, 7 + 3 * 50 + 2 * 20);
 }
@@ -402,10 +414,11 @@ TEST_F(ScrollListTest, DragScrollsFlingsAndClamps) {
     // Dragged past the top: held at the first item.
     engine->PointerDown(0, {360, 500});
     for (int i = 1; i <= 5; ++i) {
-        engine->PointerMove(0, {360, 500 + 200.0f * i});
+        engine->PointerMove(0, {360, 500 + 300.0f * i});
         Frames(1);
     }
-    engine->PointerUp(0, {360, 1500});
+    EXPECT_EQ(list->scrollOffset(), 0);
+    engine->PointerUp(0, {360, 2000});
     Frames(30);
     EXPECT_EQ(list->scrollOffset(), 0);
     ExpectRowsMatch();
@@ -415,7 +428,8 @@ TEST_F(ScrollListTest, ShorterListsHideTheRowsTheyDoNotNeed) {
     list->SetItemCount(2);
     EXPECT_EQ(list->scrollOffset(), 0);
     int active = 0;
-    for (auto& c : root->Find("Content")->children()) active += c->activeSelf();
+    for (auto& c : root->Find("Content")->children())
+        active += c->activeSelf();
     EXPECT_EQ(active, 2);
     ExpectRowsMatch();
 }

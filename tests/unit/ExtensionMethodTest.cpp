@@ -15,9 +15,10 @@ TEST(ExtensionMethod, IsNullOrEmpty) {
     struct Case {
         const char* text;
         bool expected;
-    } cases[] = {{"", true}, {"null", true}, {"NULL", false}, {"Null", false}, {" ", false},
-                 {"nul", false}, {"null ", false}, {"x", false}};
-    for (auto c : cases) EXPECT_EQ(ExtensionMethod::IsNullOrEmpty(c.text), c.expected) << c.text;
+    } cases[] = {{"", true},   {"null", true}, {"NULL", false},  {"Null", false},
+                 {" ", false}, {"nul", false}, {"null ", false}, {"x", false}};
+    for (auto c : cases)
+        EXPECT_EQ(ExtensionMethod::IsNullOrEmpty(c.text), c.expected) << c.text;
 }
 
 TEST(ExtensionMethod, IntValue) {
@@ -25,13 +26,26 @@ TEST(ExtensionMethod, IntValue) {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"42", 42},           {" 42 ", 42},          {"\t-7\n", -7},        {"+5", 5},
-        {"4.5", 0},           {"", 0},               {"abc", 0},            {"12abc", 0},
-        {"2147483647", 2147483647},                  {"-2147483648", INT32_MIN},
-        {"2147483648", 0},    {"-2147483649", 0},    {"99999999999999999999", 0},
-        {"-", 0},             {"+", 0},              {"1 2", 0},            {"0x10", 0},
+        {"42", 42},
+        {" 42 ", 42},
+        {"\t-7\n", -7},
+        {"+5", 5},
+        {"4.5", 0},
+        {"", 0},
+        {"abc", 0},
+        {"12abc", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"99999999999999999999", 0},
+        {"-", 0},
+        {"+", 0},
+        {"1 2", 0},
+        {"0x10", 0},
     };
-    for (auto c : cases) EXPECT_EQ(ExtensionMethod::IntValue(c.text), c.expected) << c.text;
+    for (auto c : cases)
+        EXPECT_EQ(ExtensionMethod::IntValue(c.text), c.expected) << c.text;
 }
 
 TEST(ExtensionMethod, Base64RoundTripsUtf16) {
@@ -55,17 +69,18 @@ TEST(ExtensionMethod, Base64RoundTripsUtf16) {
 
 TEST(ExtensionMethod, DecodeFromBase64RefusesDamage) {
     const char* cases[] = {
-        "YQBiAGM",    // length not a multiple of four
-        "YQBiAG=A",   // fill in the middle
-        "YQB*AGMA",   // outside the alphabet
-        "YQ==",       // one byte: not UTF-16
-        "YWJj",       // three bytes
-        "ANg=",       // a lone high surrogate (D800)
-        "ANxhAA==",   // a lone low surrogate (DC00) before "a"
-        "ANhhAA==",   // a high surrogate followed by "a"
+        "YQBiAGM",  // length not a multiple of four
+        "YQBiAG=A", // fill in the middle
+        "YQB*AGMA", // outside the alphabet
+        "YQ==",     // one byte: not UTF-16
+        "YWJj",     // three bytes
+        "ANg=",     // a lone high surrogate (D800)
+        "ANxhAA==", // a lone low surrogate (DC00) before "a"
+        "ANhhAA==", // a high surrogate followed by "a"
         "====",
     };
-    for (auto text : cases) EXPECT_FALSE(ExtensionMethod::DecodeFromBase64(text)) << text;
+    for (auto text : cases)
+        EXPECT_FALSE(ExtensionMethod::DecodeFromBase64(text)) << text;
     EXPECT_EQ(ExtensionMethod::DecodeFromBase64("YQBi\nAGMA\r\n"), "abc"); // line breaks skipped
 }
 
@@ -94,10 +109,12 @@ TEST_F(LocaleTest, PicksTheLanguageColumn) {
         const char* key;
         const char* expected;
     } cases[] = {
-        {Language::En, "GIFT", "Gift"},        {Language::Ko, "GIFT", "선물"},
-        {Language::Id, "GIFT", "Hadiah"},      {Language::Ja, "GIFT", "ギフト"},
-        {Language::None, "GIFT", "GIFT"},      // no language: the key
-        {Language::Th, "GIFT", ""},            // no Thai member: empty, no English fallback
+        {Language::En, "GIFT", "Gift"},
+        {Language::Ko, "GIFT", "선물"},
+        {Language::Id, "GIFT", "Hadiah"},
+        {Language::Ja, "GIFT", "ギフト"},
+        {Language::None, "GIFT", "GIFT"}, // no language: the key
+        {Language::Th, "GIFT", ""},       // no Thai member: empty, no English fallback
         {Language::En, "MISSING_KEY", "MISSING_KEY"},
         {Language::En, "EMPTY", ""},
         {Language::En, "TWO_LINES", "Well\ndone"}, // backslash-n becomes a line break
@@ -163,14 +180,19 @@ TEST(DecodeTo, EnumerationByNameOrNumber) {
         const char* json;
         Sample::Kind expected;
     } cases[] = {
-        {R"({"kind": "BETA"})", Sample::Kind::BETA}, {R"({"kind": "7"})", Sample::Kind::BETA},
-        {R"({"kind": 7})", Sample::Kind::BETA},      {R"({"kind": " 7 "})", Sample::Kind::BETA},
+        {R"({"kind": "BETA"})", Sample::Kind::BETA},
+        {R"({"kind": "7"})", Sample::Kind::BETA},
+        {R"({"kind": 7})", Sample::Kind::BETA},
+        {R"({"kind": " 7 "})", Sample::Kind::BETA},
         {R"({"kind": "beta"})", Sample::Kind::NONE}, // names are case-sensitive
         {R"({"kind": "GAMMA"})", Sample::Kind::NONE},
-        {R"({"kind": ""})", Sample::Kind::NONE},     {R"({})", Sample::Kind::NONE},
-        {R"({"kind": 7.9})", Sample::Kind::BETA},    {R"({"kind": [7]})", Sample::Kind::NONE},
+        {R"({"kind": ""})", Sample::Kind::NONE},
+        {R"({})", Sample::Kind::NONE},
+        {R"({"kind": 7.9})", Sample::Kind::BETA},
+        {R"({"kind": [7]})", Sample::Kind::NONE},
     };
-    for (auto c : cases) EXPECT_EQ(Decode(c.json).kind, c.expected) << c.json;
+    for (auto c : cases)
+        EXPECT_EQ(Decode(c.json).kind, c.expected) << c.json;
 }
 
 TEST(DecodeTo, TableKeysDecodeTheSameByNameAndByNumber) {
@@ -215,8 +237,8 @@ TEST(DecodeTo, NumbersInTextFieldsKeepTheirText) {
 
 TEST(DecodeTo, RefusesWhatIsNotAnObject) {
     std::vector<std::string> logs;
-    int handler = Platform::Log::AddHandler(
-        [&](Platform::LogType, const std::string& text, const std::string&) { logs.push_back(text); });
+    int handler = Platform::Log::AddHandler([&](Platform::LogType, const std::string& text,
+                                                const std::string&) { logs.push_back(text); });
     for (const char* json : {"[1, 2]", "\"text\"", "12", "null"}) {
         Sample s;
         EXPECT_FALSE(ExtensionMethod::DecodeTo(Json::parse(json), s)) << json;

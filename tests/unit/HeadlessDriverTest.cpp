@@ -77,12 +77,13 @@ protected:
 
     // Runs a script on the test scene; tweak adjusts the scene once it is built.
     Outcome RunScript(const std::string& script, std::function<void(Node&)> tweak = {},
-                  HeadlessOptions options = {}) {
+                      HeadlessOptions options = {}) {
         options.resourcesDir = FINDLET_TEST_RESOURCES_DIR;
         options.start = [tweak](std::vector<std::string>& errors) {
             std::vector<SceneError> sceneErrors;
             auto tree = Scene::Build(Json::parse(kScene), "scenes/Test", sceneErrors);
-            for (auto& e : sceneErrors) errors.push_back(e.ToString());
+            for (auto& e : sceneErrors)
+                errors.push_back(e.ToString());
             if (!tree) return false;
             Node* screen = Engine::Root()->AddChild(std::move(tree));
             if (tweak) tweak(*screen);
@@ -140,7 +141,7 @@ TEST_F(HeadlessDriverTest, TapFailsWhenTheButtonCannotBeReached) {
 
 TEST_F(HeadlessDriverTest, PrintFieldDescribesTheBoundNode) {
     Outcome run = RunScript("start\nprint field FieldOwner.m_Label\n"
-                        "print field Test.FieldOwner.m_Items[0]\n");
+                            "print field Test.FieldOwner.m_Items[0]\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               R"({"path":"FieldOwner.m_Label","exists":true,"active":true,"enabled":true,)"
@@ -186,7 +187,7 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
     };
     for (auto [line, reason] : cases) {
         Outcome run = RunScript("start\nprint static Time.frameCount\n" + std::string(line) +
-                            "\nprint static Time.frameCount\n");
+                                "\nprint static Time.frameCount\n");
         EXPECT_EQ(run.status, 2) << line;
         // What ran before the line was printed; nothing after it ran.
         EXPECT_EQ(run.out, "{\"path\":\"Time.frameCount\",\"value\":1}\n") << line;
@@ -219,8 +220,8 @@ TEST_F(HeadlessDriverTest, SceneErrorsAreReportedAsTheyStand) {
 
 TEST_F(HeadlessDriverTest, TheVirtualClockMovesWithTheFramesOnly) {
     Outcome run = RunScript("clock 2026-12-23 23:59:58\nstart\nwait 0.5\nprint static Time.Now\n"
-                        "wait 1.47\nprint static Time.Now\nframes 1\nprint static Time.Now\n"
-                        "clock \"2027-01-01 09:00:00\"\nprint static Time.Now\n");
+                            "wait 1.47\nprint static Time.Now\nframes 1\nprint static Time.Now\n"
+                            "clock \"2027-01-01 09:00:00\"\nprint static Time.Now\n");
     EXPECT_EQ(run.status, 0) << run.err;
     // 1 + 30 frames, then 88 more (1.47 s rounds to 88 frames): 119 frames; the 120th is 2 s.
     EXPECT_EQ(run.out, "{\"path\":\"Time.Now\",\"value\":\"2026-12-23 23:59:58\"}\n"
@@ -248,12 +249,13 @@ TEST_F(HeadlessDriverTest, RecordersReportWhatHappenedSinceTheLastPrint) {
         PlayerPrefs::SetFloat("Volume", 0.8f);
     };
     Outcome run = RunScript("start\nprint sounds\nprint urls\nprint prefs\nprint log\n"
-                        "print sounds\nprint urls\nprint log\nprint popups\n",
-                        tweak);
+                            "print sounds\nprint urls\nprint log\nprint popups\n",
+                            tweak);
     EXPECT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
     std::vector<std::string> out;
-    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(line);
     ASSERT_EQ(out.size(), 8u) << run.out;
     EXPECT_EQ(out[0], R"({"sounds":[{"clip":"tune","kind":"bgm"},{"clip":"tune","kind":"sfx"}]})");
     EXPECT_EQ(out[1], R"({"urls":["https://example.org/a"]})");

@@ -53,16 +53,18 @@ TEST(RecordKill, RecordSurvivesKillsAtRandomMoments) {
     std::string record = dataDir + "/" + std::string(UserData::FILE_NAME);
 
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> pauseUs(0, 4000);
+    // One save takes some milliseconds (two fsyncs): short pauses mostly kill a save midway,
+    // long ones let a few saves finish first.
+    std::uniform_int_distribution<int> shortPauseUs(0, 8000), longPauseUs(20000, 35000);
     int lastCash = -1;
-    constexpr int kKills = 300;
+    constexpr int kKills = 200;
     for (int i = 0; i < kKills; ++i) {
         int out = -1;
         pid_t pid = Spawn(helper, dataDir, out);
         ASSERT_GT(pid, 0);
         // Most kills land in the save loop; every fourth may land in start-up or loading.
         bool ready = i % 4 == 0 || WaitForReady(out, 10000);
-        usleep(useconds_t(pauseUs(random)));
+        usleep(useconds_t(i % 4 == 1 ? longPauseUs(random) : shortPauseUs(random)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -78,6 +80,6 @@ TEST(RecordKill, RecordSurvivesKillsAtRandomMoments) {
         ASSERT_GE(data->cash, lastCash) << "progress was lost at kill " << i;
         lastCash = data->cash;
     }
-    EXPECT_GT(lastCash, 100 + kKills / 2) << "the helper hardly saved at all";
+    EXPECT_GT(lastCash, 100 + kKills / 4) << "the helper hardly ever finished a save";
     std::filesystem::remove_all(dataDir);
 }

@@ -15,7 +15,8 @@
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "findlet-scene-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "findlet-scene-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         std::filesystem::create_directories(folder + "/res");
         Platform::Core::EngineConfig config;
@@ -41,13 +42,15 @@ protected:
     Platform::Node* LoadScene(const std::string& name) {
         std::vector<Platform::SceneError> errors;
         Platform::Node* n = Platform::Scene::Load(name, errors);
-        for (auto& e : errors) ADD_FAILURE() << e.ToString();
+        for (auto& e : errors)
+            ADD_FAILURE() << e.ToString();
         engine->LayoutNow();
         return n;
     }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            engine->Frame(1.0 / 60);
     }
 
     void Tap(Platform::Vec2 at) {

@@ -44,7 +44,9 @@ void RegisterTestClasses() {
         .Field("m_Title", &PanelBase::m_Title)
         .Field("m_Icons", &PanelBase::m_Icons)
         .Handler("OnOk", &PanelBase::OnOk);
-    ClassBuilder<Panel>("ScenePanel", "Tests.ScenePanel").Base<PanelBase>().Field("m_Body", &Panel::m_Body);
+    ClassBuilder<Panel>("ScenePanel", "Tests.ScenePanel")
+        .Base<PanelBase>()
+        .Field("m_Body", &Panel::m_Body);
     ClassBuilder<Outer>("SceneOuter", "Tests.SceneOuter")
         .Base<Behaviour>()
         .Field("m_Row", &Outer::m_Row)
@@ -77,8 +79,10 @@ TEST_F(SceneTest, BuildsTheTreeAndBindsEveryFieldBeforeAwake) {
              "components": [{"type": "Text", "text": "Hello", "fontSize": 40,
                              "alignment": "UpperLeft"}]},
             {"name": "Body", "active": false, "bind": "ScenePanel.m_Body", "children": [
-                {"name": "Icon0", "components": [{"type": "Image"}], "bind": "ScenePanelBase.m_Icons[0]"},
-                {"name": "Icon1", "components": [{"type": "Image"}], "bind": "ScenePanel.m_Icons[1]"}]},
+                {"name": "Icon0", "components": [{"type": "Image"}],
+                 "bind": "ScenePanelBase.m_Icons[0]"},
+                {"name": "Icon1", "components": [{"type": "Image"}],
+                 "bind": "ScenePanel.m_Icons[1]"}]},
             {"name": "Ok", "components": [{"type": "Image"}, {"type": "Button"}],
              "onClick": "ScenePanel.OnOk"}
         ]})json");
@@ -133,9 +137,11 @@ TEST_F(SceneTest, OwnerIsTheNearestAboveElseTheOnlyOneInTheScene) {
             {"name": "A", "components": [{"type": "ScenePanel"}], "children": [
                 {"name": "Body", "bind": "ScenePanel.m_Body"}]},
             {"name": "Loose", "bind": "SceneOuter.m_Row"},
-            {"name": "B", "components": [{"type": "ScenePanel"}, {"type": "SceneOuter"}], "children": [
+            {"name": "B", "components": [{"type": "ScenePanel"}, {"type": "SceneOuter"}],
+             "children": [
                 {"name": "Body", "bind": "ScenePanel.m_Body"}]}
-        ]})json"), "test", errors);
+        ]})json"),
+                             "test", errors);
     ASSERT_NE(tree, nullptr) << errors[0].ToString();
     EXPECT_EQ(tree->Find("A")->GetComponent<Panel>()->m_Body, tree->Find("A/Body"));
     EXPECT_EQ(tree->Find("B")->GetComponent<Panel>()->m_Body, tree->Find("B/Body"));
@@ -146,7 +152,8 @@ TEST_F(SceneTest, OwnerIsTheNearestAboveElseTheOnlyOneInTheScene) {
         "name": "Root", "children": [
             {"name": "A", "components": [{"type": "ScenePanel"}]},
             {"name": "B", "components": [{"type": "ScenePanel"}]},
-            {"name": "Loose", "bind": "ScenePanel.m_Body"}]})json"), "test", errors);
+            {"name": "Loose", "bind": "ScenePanel.m_Body"}]})json"),
+                            "test", errors);
     EXPECT_EQ(bad, nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].node, "Root/Loose");
@@ -157,7 +164,8 @@ TEST_F(SceneTest, OwnersAboveTheParentAreFoundWhenLoadingUnderIt) {
     Node* host = engine->root()->CreateChild("Host");
     auto* outer = host->AddComponent<Outer>();
     WriteResource("scenes/Row.json", R"json({"name": "Row", "bind": "SceneOuter.m_Row",
-        "components": [{"type": "Image"}, {"type": "Button"}], "onClick": "SceneOuter.OnRow"})json");
+        "components": [{"type": "Image"}, {"type": "Button"}],
+         "onClick": "SceneOuter.OnRow"})json");
     std::vector<SceneError> errors;
     Node* row = Scene::Load("scenes/Row", errors, host);
     ASSERT_NE(row, nullptr) << errors[0].ToString();
@@ -168,7 +176,8 @@ TEST_F(SceneTest, OwnersAboveTheParentAreFoundWhenLoadingUnderIt) {
 
 TEST_F(SceneTest, PrefabInstancesOverrideOnlyTheKeysTheyGive) {
     WriteResource("scenes/prefabs/Card.json", R"json({
-        "name": "Card", "anchorMin": [0, 1], "anchorMax": [0, 1], "pos": [10, 20], "size": [200, 100],
+        "name": "Card", "anchorMin": [0, 1], "anchorMax": [0, 1], "pos": [10, 20],
+         "size": [200, 100],
         "components": [{"type": "Image", "color": "#ff0000"}],
         "children": [{"name": "Label", "components": [{"type": "Text", "text": "card"}]}]})json");
     WriteResource("scenes/Table.json", R"json({
@@ -236,7 +245,8 @@ struct BadScene {
 class SceneErrorTest : public SceneTest, public ::testing::WithParamInterface<BadScene> {};
 
 TEST_P(SceneErrorTest, FailsWithOneClearErrorAndAttachesNothing) {
-    WriteResource("scenes/prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "prefabs/Loop"}]})");
+    WriteResource("scenes/prefabs/Loop.json",
+                  R"({"name": "Loop", "children": [{"prefab": "prefabs/Loop"}]})");
     WriteResource("scenes/Bad.json", GetParam().text);
     size_t childrenBefore = engine->root()->childCount();
     size_t bindingsBefore = Scene::Bindings().size();
@@ -266,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Root", "property fontSize of Text: expected a whole number, got a text"},
         BadScene{R"({"name": "Root", "pos": [1], "components": [{"type": "ScenePanel"}]})", "Root",
                  "\"pos\": expected [x, y]"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "childs": []})", "Root",
-                 "unknown key \"childs\""},
+        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "childs": []})",
+                 "Root", "unknown key \"childs\""},
         BadScene{R"({"name": "Root", "children": [{"name": "T", "bind": "ScenePanel.m_Title",
             "components": [{"type": "Text"}]}]})",
                  "Root/T", "no ScenePanel above the node or in the scene"},
@@ -284,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"name": "Ok", "onClick": "ScenePanel.OnOk"}]})",
                  "Root/Ok", "the node has no Button"},
         BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
-            {"name": "Ok", "components": [{"type": "Button"}], "onClick": "ScenePanel.OnCancel"}]})",
+            {"name": "Ok", "components": [{"type": "Button"}],
+             "onClick": "ScenePanel.OnCancel"}]})",
                  "Root/Ok", "ScenePanel has no handler OnCancel"},
         BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"prefab": "prefabs/Loop"}]})",

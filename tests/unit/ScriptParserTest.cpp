@@ -23,18 +23,17 @@ TEST_P(ScriptSplit, GivesTheWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptSplit,
-    ::testing::Values(
-        SplitCase{"", {}}, SplitCase{"   \t ", {}}, SplitCase{"# only a comment", {}},
-        SplitCase{"wait 1.5", {"wait", "1.5"}},
-        SplitCase{"  tap-at   10\t20  ", {"tap-at", "10", "20"}},
-        SplitCase{"quit\r", {"quit"}}, // scripts saved with Windows line ends
-        SplitCase{"frames 3 # run three", {"frames", "3"}},
-        SplitCase{"print static a#b", {"print", "static", "a#b"}},
-        SplitCase{"clock \"2026-12-23 10:00:00\"", {"clock", "2026-12-23 10:00:00"}},
-        SplitCase{"say \"a # b\" c", {"say", "a # b", "c"}},
-        SplitCase{"say \"\"", {"say", ""}},
-        SplitCase{"say pre\"fix x\"post", {"say", "prefix xpost"}},
-        SplitCase{R"(say "a \"q\" \\ b")", {"say", R"(a "q" \ b)"}}));
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"   \t ", {}}, SplitCase{"# only a comment", {}},
+                      SplitCase{"wait 1.5", {"wait", "1.5"}},
+                      SplitCase{"  tap-at   10\t20  ", {"tap-at", "10", "20"}},
+                      SplitCase{"quit\r", {"quit"}}, // scripts saved with Windows line ends
+                      SplitCase{"frames 3 # run three", {"frames", "3"}},
+                      SplitCase{"print static a#b", {"print", "static", "a#b"}},
+                      SplitCase{"clock \"2026-12-23 10:00:00\"", {"clock", "2026-12-23 10:00:00"}},
+                      SplitCase{"say \"a # b\" c", {"say", "a # b", "c"}},
+                      SplitCase{"say \"\"", {"say", ""}},
+                      SplitCase{"say pre\"fix x\"post", {"say", "prefix xpost"}},
+                      SplitCase{R"(say "a \"q\" \\ b")", {"say", R"(a "q" \ b)"}}));
 
 TEST(ScriptParser, AnUnclosedQuoteIsAnError) {
     std::string error;

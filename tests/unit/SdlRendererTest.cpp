@@ -104,7 +104,7 @@ protected:
 TEST_F(RendererTest, SiblingOrderGroupAlphaActiveFlagsAndRotation) {
     Node* root = engine->root();
     Node* first = Box(root, {0, 0, 400, 400}, Color{1, 0, 0, 1});
-    Box(first, {40, 40, 80, 80}, Color{0, 1, 0, 1}); // a child covers its parent
+    Box(first, {40, 40, 80, 80}, Color{0, 1, 0, 1});    // a child covers its parent
     Box(root, {200, 200, 400, 400}, Color{0, 0, 1, 1}); // the later sibling covers the earlier
     Node* group = Box(root, {0, 800, 400, 400});
     group->AddComponent<CanvasGroup>()->alpha = 0.5f;

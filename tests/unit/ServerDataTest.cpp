@@ -20,23 +20,24 @@ std::string MessageJson(int type, const std::string& tm, int expireDay = 7) {
 
 std::vector<std::string> Ids(const std::vector<Message>& list) {
     std::vector<std::string> ids;
-    for (const auto& m : list) ids.push_back(m.id);
+    for (const auto& m : list)
+        ids.push_back(m.id);
     return ids;
 }
 } // namespace
 
 TEST_F(DataTest, MessagesOfUnknownTypeAreDropped) {
     auto snapshot = DataSnapshot::FromRestReply(
-        "uid", "{\"a\": " + MessageJson(1, "2026-01-01 00:00:00") + ", \"b\": " +
-                   MessageJson(0, "2026-01-01 00:00:00") + ", \"c\": " +
-                   MessageJson(12, "2026-01-01 00:00:00") + ", \"d\": " +
+        "uid", "{\"a\": " + MessageJson(1, "2026-01-01 00:00:00") +
+                   ", \"b\": " + MessageJson(0, "2026-01-01 00:00:00") +
+                   ", \"c\": " + MessageJson(12, "2026-01-01 00:00:00") + ", \"d\": " +
                    MessageJson(-3, "2026-01-01 00:00:00") + ", \"e\": null, \"f\": \"text\"}");
     auto& data = ServerData::singleton();
     EXPECT_TRUE(data.Parse<Message>(&snapshot));
     EXPECT_EQ(Ids(data.messageList), std::vector<std::string>{"a"});
-    EXPECT_EQ(LogsWith("msgType - "),
-              (std::vector<std::string>{"log: msgType - 0", "log: msgType - 12",
-                                        "log: msgType - -3"}));
+    EXPECT_EQ(
+        LogsWith("msgType - "),
+        (std::vector<std::string>{"log: msgType - 0", "log: msgType - 12", "log: msgType - -3"}));
     EXPECT_EQ(LogsWith("message - "), std::vector<std::string>{"log: message - 0"});
 }
 
@@ -75,9 +76,9 @@ TEST_F(DataTest, ExpiredAndUnreadableMessagesAreRemoved) {
     add("six_days_ago", stamp(-6), 7);
     add("negative_days", stamp(1), -2);
     add("huge_days", stamp(-8), 2147483647);
-    EXPECT_EQ(ServerData::singleton().RemoveExpiredMsg(),
-              (std::vector<std::string>{"eight_days_ago", "exactly_now", "unreadable",
-                                        "negative_days"}));
+    EXPECT_EQ(
+        ServerData::singleton().RemoveExpiredMsg(),
+        (std::vector<std::string>{"eight_days_ago", "exactly_now", "unreadable", "negative_days"}));
     EXPECT_EQ(Ids(list), (std::vector<std::string>{"tomorrow", "six_days_ago", "huge_days"}));
 }
 

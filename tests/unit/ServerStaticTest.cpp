@@ -30,7 +30,8 @@ protected:
         std::optional<bool> result;
         App::Database::Load([&result](bool ok) { result = ok; });
         EXPECT_FALSE(result) << "the loader calls back a frame later";
-        for (int i = 0; i < 3 && !result; ++i) engine->Frame(1.0 / 60);
+        for (int i = 0; i < 3 && !result; ++i)
+            engine->Frame(1.0 / 60);
         return result;
     }
 };
@@ -38,7 +39,8 @@ protected:
 TEST_F(StaticLoadTest, LoadsExactlyTheTablesTheVersionFileNames) {
     UseResources({
         {"text/statics/versions.json", R"({"systems": 3, "locale": 12, "unknown_table": 1})"},
-        {"text/statics/systems3.json", R"([{"id": 5, "key": "HELP_TO", "value": "help@example.com"}])"},
+        {"text/statics/systems3.json",
+         R"([{"id": 5, "key": "HELP_TO", "value": "help@example.com"}])"},
         {"text/statics/systems1.json", R"([{"id": 5, "key": "HELP_TO", "value": "old"}])"},
         {"text/statics/locale12.json", R"([{"id": 1, "key": "GIFT", "en": "Gift"}])"},
         {"text/statics/unknown_table1.json", R"([{"id": 1}])"},
@@ -107,8 +109,13 @@ TEST_F(DataTest, ParseStoresRowsByPositiveIdInFileOrder) {
 TEST_F(DataTest, DamagedTableTextKeepsTheEarlierRows) {
     ServerStatic::Parse<Mission>(R"([{"id": 1, "time": 30, "reward": 5}])");
     const char* damaged[] = {
-        R"({"id": 1, "time": 99})", R"([{"id": 1, "time": 99)", "null", "12", "\"[]\"",
-        "\xff\xfe[]", "[1,]",
+        R"({"id": 1, "time": 99})",
+        R"([{"id": 1, "time": 99)",
+        "null",
+        "12",
+        "\"[]\"",
+        "\xff\xfe[]",
+        "[1,]",
     };
     for (const char* text : damaged) {
         logs.clear();

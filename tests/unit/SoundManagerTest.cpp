@@ -37,9 +37,8 @@ class SoundManagerTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        logId = Log::AddHandler([this](LogType, const std::string& text, const std::string&) {
-            log.push_back(text);
-        });
+        logId = Log::AddHandler(
+            [this](LogType, const std::string& text, const std::string&) { log.push_back(text); });
         StartSound();
     }
     void TearDown() override {
@@ -60,7 +59,9 @@ protected:
         StartSound();
     }
     std::vector<std::string> Heard() { return std::exchange(heard, {}); }
-    static Json Static(const std::string& name) { return (*Inspector::FindStatic(name))(); }
+    static nlohmann::ordered_json Static(const std::string& name) {
+        return (*Inspector::FindStatic(name))();
+    }
 
     std::vector<std::string> heard, log;
     int logId = 0;
@@ -77,7 +78,8 @@ TEST_F(SoundManagerTest, MusicAlreadySetIsNotRestartedUntilStopped) {
     SoundManager::StopBGM();
     EXPECT_TRUE(Static("SoundManager.prvPlayID").is_null());
     SoundManager::PlayBGM(LXSoundManager::BGM_play);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"Casual Menu PIANO LOOP", "Casual Menu PIANO LOOP"}));
+    EXPECT_EQ(Heard(),
+              (std::vector<std::string>{"Casual Menu PIANO LOOP", "Casual Menu PIANO LOOP"}));
 }
 
 TEST_F(SoundManagerTest, MutedEffectsAreSilentButAnEffectScheduledBeforeStillPlays) {

@@ -18,18 +18,20 @@ protected:
     }
     static std::vector<S> Day(int day) {
         std::vector<S> slots;
-        for (int s = 0; s < 5; ++s) slots.push_back(LXUser::GetPlayMap(day, s));
+        for (int s = 0; s < 5; ++s)
+            slots.push_back(LXUser::GetPlayMap(day, s));
         return slots;
     }
     static void SetDay(int day, std::vector<S> slots) {
-        for (int s = 0; s < 5; ++s) LXUser::SetPlayMap(day, s, slots[size_t(s)]);
+        for (int s = 0; s < 5; ++s)
+            LXUser::SetPlayMap(day, s, slots[size_t(s)]);
     }
 };
 
 TEST_F(StageMapTest, UpdateMapOpensThreeSlotsOfANewDay) {
     LXUser::UpdateMap();
-    EXPECT_EQ(Day(0), (std::vector<S>{S::not_played, S::not_played, S::not_played, S::locked,
-                                      S::locked}));
+    EXPECT_EQ(Day(0),
+              (std::vector<S>{S::not_played, S::not_played, S::not_played, S::locked, S::locked}));
     EXPECT_EQ(Day(1), std::vector<S>(5, S::locked));
 }
 
@@ -39,14 +41,18 @@ TEST_F(StageMapTest, RollOverAdvancesOnlyWhenTheFirstStageIsFinished) {
         int expectedDay;
         std::vector<S> day0After;
     } cases[] = {
-        {{S::played, S::not_played, S::not_played, S::locked, S::locked}, 1,
+        {{S::played, S::not_played, S::not_played, S::locked, S::locked},
+         1,
          {S::played, S::locked, S::locked, S::locked, S::locked}},
-        {{S::mission_succes, S::paid, S::not_played, S::played, S::locked}, 1,
+        {{S::mission_succes, S::paid, S::not_played, S::played, S::locked},
+         1,
          {S::mission_succes, S::paid, S::locked, S::played, S::locked}},
         // Slots 1 and 2 finished but not slot 0: the day stays and is not reopened.
-        {{S::not_played, S::played, S::mission_succes, S::locked, S::locked}, 0,
+        {{S::not_played, S::played, S::mission_succes, S::locked, S::locked},
+         0,
          {S::not_played, S::played, S::mission_succes, S::locked, S::locked}},
-        {{S::paid, S::locked, S::locked, S::locked, S::locked}, 0,
+        {{S::paid, S::locked, S::locked, S::locked, S::locked},
+         0,
          {S::paid, S::locked, S::locked, S::locked, S::locked}},
     };
     for (const auto& c : cases) {
@@ -102,8 +108,8 @@ TEST_F(StageMapTest, SlotsOutsideTheMap) {
 TEST_F(StageMapTest, UpdateMapBeyondTheLastDayWorksOnTheLastDay) {
     LXUser::SetLastPlayDay(600);
     LXUser::UpdateMap();
-    EXPECT_EQ(Day(499), (std::vector<S>{S::not_played, S::not_played, S::not_played, S::locked,
-                                        S::locked}));
+    EXPECT_EQ(Day(499),
+              (std::vector<S>{S::not_played, S::not_played, S::not_played, S::locked, S::locked}));
     // The first stage of a day beyond the map is never finished: the day stays.
     LXUser::SetTodayPlayCount(0);
     EXPECT_EQ(LXUser::LastPlayDay(), 600);
@@ -114,10 +120,11 @@ TEST_F(StageMapTest, UpdateMapLocksOnlyUnplayedSlotsOfEarlierDays) {
     SetDay(1, {S::not_played, S::not_played, S::played, S::locked, S::locked});
     LXUser::SetLastPlayDay(2);
     LXUser::UpdateMap();
-    EXPECT_EQ(Day(0), (std::vector<S>{S::played, S::locked, S::paid, S::mission_succes, S::locked}));
+    EXPECT_EQ(Day(0),
+              (std::vector<S>{S::played, S::locked, S::paid, S::mission_succes, S::locked}));
     EXPECT_EQ(Day(1), (std::vector<S>{S::locked, S::locked, S::played, S::locked, S::locked}));
-    EXPECT_EQ(Day(2), (std::vector<S>{S::not_played, S::not_played, S::not_played, S::locked,
-                                      S::locked}));
+    EXPECT_EQ(Day(2),
+              (std::vector<S>{S::not_played, S::not_played, S::not_played, S::locked, S::locked}));
 }
 
 TEST_F(StageMapTest, MapChangesAreSavedAndRead) {

@@ -31,8 +31,8 @@ protected:
         const Statics::Locale* row = Statics::Locale::Get(key);
         ASSERT_NE(row, nullptr) << key << " (" << where << ") has no locale row";
         using L = App::AppCommon::ELanguage;
-        for (L language : {L::En, L::Ko, L::Ja, L::Zh_Simp, L::Zh_Trad, L::De, L::Fr, L::Es,
-                           L::Th, L::Id})
+        for (L language :
+             {L::En, L::Ko, L::Ja, L::Zh_Simp, L::Zh_Trad, L::De, L::Fr, L::Es, L::Th, L::Id})
             EXPECT_FALSE(row->Column(language)->empty())
                 << key << " (" << where << ") is empty in language " << int(language);
     }
@@ -81,7 +81,8 @@ TEST_F(StaticContentTest, MissionsBonusesAndGiftsAreComplete) {
     for (int id : ServerStatic::GetKeys<Server::Static::DailyBonus>()) {
         const auto* prize = ServerStatic::Get<Server::Static::DailyBonus>(id);
         EXPECT_TRUE(prize->rewardType() == Server::Static::RewardType::Coin ||
-                    prize->rewardType() == Server::Static::RewardType::Hint) << id;
+                    prize->rewardType() == Server::Static::RewardType::Hint)
+            << id;
         EXPECT_GT(prize->cnt, 0) << id;
         total += prize->probability;
     }
@@ -89,7 +90,8 @@ TEST_F(StaticContentTest, MissionsBonusesAndGiftsAreComplete) {
     for (int id : ServerStatic::GetKeys<Server::Static::MessageReward>()) {
         const auto* gift = ServerStatic::Get<Server::Static::MessageReward>(id);
         EXPECT_TRUE(gift->rewardType() == Server::Static::RewardType::Coin ||
-                    gift->rewardType() == Server::Static::RewardType::Hint) << id;
+                    gift->rewardType() == Server::Static::RewardType::Hint)
+            << id;
         EXPECT_GT(gift->cnt, 0) << id;
     }
 }
@@ -103,8 +105,8 @@ TEST_F(StaticContentTest, EveryKeyTheSourceLooksUpExistsInAllLanguages) {
     // Every Locale("KEY") written in the sources, so that new code is covered as it lands.
     const std::regex call(R"re(Locale\(\s*"([^"\\]+)"\s*\))re");
     std::set<std::string> seen;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::string(FINDLET_TEST_SOURCE_DIR) + "/src")) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::string(FINDLET_TEST_SOURCE_DIR) + "/src")) {
         auto ext = entry.path().extension();
         if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
         std::ifstream in(entry.path());

@@ -23,7 +23,8 @@ std::u32string Decode(const std::string& utf8) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
         int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
         char32_t cp = extra ? c & (0x3F >> extra) : c;
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (utf8[i + k] & 0x3F);
         out += cp;
         i += extra + 1;
     }
@@ -32,8 +33,10 @@ std::u32string Decode(const std::string& utf8) {
 
 std::string LineText(const TextLine& line) {
     std::string s;
-    for (auto& run : line.runs) s += run.utf8;
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    for (auto& run : line.runs)
+        s += run.utf8;
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s;
 }
 
@@ -120,12 +123,14 @@ TEST_F(TextTest, WrapsAtWordsAndBetweenCjkOrThaiCharacters) {
 }
 
 TEST_F(TextTest, ColourMarkupIsTakenOutOfTheText) {
-    TextLayout layout = LayoutText(*fonts, "<color=red>Find</color>let <color=#00FF00>go", Style(), 0);
+    TextLayout layout =
+        LayoutText(*fonts, "<color=red>Find</color>let <color=#00FF00>go", Style(), 0);
     ASSERT_EQ(layout.colors.size(), 3u);
     EXPECT_EQ(layout.colors[1], (Color{1, 0, 0, 1}));
     EXPECT_EQ(layout.colors[2], (Color{0, 1, 0, 1}));
     std::vector<std::pair<std::string, int>> runs;
-    for (auto& run : layout.lines[0].runs) runs.emplace_back(run.utf8, run.colorIndex);
+    for (auto& run : layout.lines[0].runs)
+        runs.emplace_back(run.utf8, run.colorIndex);
     EXPECT_EQ(runs, (std::vector<std::pair<std::string, int>>{
                         {"Find", 1}, {"let", 0}, {" ", 0}, {"go", 2}}));
 
@@ -143,8 +148,9 @@ TEST_F(TextTest, MeasuredSizeIsTheDrawnSize) {
     {
         TextCache cache(renderer, fonts);
         SdlTextMeasurer measurer(fonts);
-        const char* texts[] = {"Play", "Findlet에 오신 것을 환영합니다", "<color=red>10</color> coins",
-                               "ยินดีต้อนรับสู่เกมค้นหาคำศัพท์", "一行目\n二行目が少し長い"};
+        const char* texts[] = {"Play", "Findlet에 오신 것을 환영합니다",
+                               "<color=red>10</color> coins", "ยินดีต้อนรับสู่เกมค้นหาคำศัพท์",
+                               "一行目\n二行目が少し長い"};
         for (const char* s : texts)
             for (float scale : {1.0f, 0.75f, 1.5f})
                 for (float wrap : {0.0f, 150.0f}) {
@@ -185,7 +191,8 @@ TEST_F(TextTest, OnlyALabelThatChangedIsRasterisedAgain) {
         };
         int64_t count = draw();
         EXPECT_EQ(count, 3);
-        for (int i = 0; i < 30; ++i) draw();
+        for (int i = 0; i < 30; ++i)
+            draw();
         EXPECT_EQ(draw(), count) << "a steady frame rasterised text";
 
         struct Change {
@@ -197,11 +204,23 @@ TEST_F(TextTest, OnlyALabelThatChangedIsRasterisedAgain) {
             {"text", [&] { labels[0]->SetText("Coins!"); }, 1},
             {"size", [&] { labels[2]->fontSize = 40; }, 1},
             {"font", [&] { labels[2]->font = "bold"; }, 1},
-            {"wrap width", [&] { labels[0]->node()->sizeDelta = {60, 80}; }, 1},
+            {"wrap width",
+             [&] {
+                 labels[0]->node()->sizeDelta = {60, 80};
+             },
+             1},
             {"colour of a label with markup", [&] { labels[1]->color = Color::Grey(); }, 1},
             // Plain labels are tinted when drawn, so colour and alpha tweens cost nothing.
-            {"colour of a plain label", [&] { labels[2]->color = {1, 0, 0, 0.5f}; }, 0},
-            {"scale", [&] { engine->SetScreenPixels({360, 640}); }, 3},
+            {"colour of a plain label",
+             [&] {
+                 labels[2]->color = {1, 0, 0, 0.5f};
+             },
+             0},
+            {"scale",
+             [&] {
+                 engine->SetScreenPixels({360, 640});
+             },
+             3},
         };
         for (const Change& change : changes) {
             SCOPED_TRACE(change.what);
@@ -213,7 +232,8 @@ TEST_F(TextTest, OnlyALabelThatChangedIsRasterisedAgain) {
 
         // A hidden label's texture goes after a while; it is rasterised again when shown.
         labels[0]->node()->SetActive(false);
-        for (int i = 0; i < 400; ++i) draw();
+        for (int i = 0; i < 400; ++i)
+            draw();
         EXPECT_EQ(renderer.textCache().LabelCount(), 2u);
         labels[0]->node()->SetActive(true);
         EXPECT_EQ(draw(), count + 1);

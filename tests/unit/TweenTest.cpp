@@ -74,18 +74,22 @@ TEST_F(TweenTest, CompletionsMayStartAndKillTweens) {
     Node* other = engine->root()->CreateChild("Other");
     TweenId victim = 0;
     // Enough tweens that starting more inside a completion moves the manager's storage.
-    for (int i = 0; i < 40; ++i) Tween::Scale(other, {2, 2}, 5.0f);
+    for (int i = 0; i < 40; ++i)
+        Tween::Scale(other, {2, 2}, 5.0f);
     victim = Tween::Move(other, {50, 0}, 5.0f).OnComplete([&] { order.push_back("victim"); }).id();
     TweenId self = 0;
-    self = Tween::Move(node, {10, 0}, 0.1f).OnComplete([&] {
-        order.push_back("first");
-        Tween::Kill(self); // already completing: no effect
-        Tween::Kill(victim, true);
-        for (int i = 0; i < 100; ++i) Tween::Scale(node, {3, 3}, 0.2f);
-        Tween::Move(node, {0, 40}, 0.1f).SetEase(Ease::Linear).OnComplete([&] {
-            order.push_back("second");
-        });
-    }).id();
+    self = Tween::Move(node, {10, 0}, 0.1f)
+               .OnComplete([&] {
+                   order.push_back("first");
+                   Tween::Kill(self); // already completing: no effect
+                   Tween::Kill(victim, true);
+                   for (int i = 0; i < 100; ++i)
+                       Tween::Scale(node, {3, 3}, 0.2f);
+                   Tween::Move(node, {0, 40}, 0.1f).SetEase(Ease::Linear).OnComplete([&] {
+                       order.push_back("second");
+                   });
+               })
+               .id();
     Frames(7);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "victim"}));
     EXPECT_EQ(other->anchoredPosition, (Vec2{50, 0})); // completed by the kill
@@ -96,7 +100,10 @@ TEST_F(TweenTest, CompletionsMayStartAndKillTweens) {
 
 TEST_F(TweenTest, KillStopsWhereItIsUnlessAskedToComplete) {
     int completed = 0;
-    auto a = Tween::Move(node, {100, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completed; }).id();
+    auto a = Tween::Move(node, {100, 0}, 1.0f)
+                 .SetEase(Ease::Linear)
+                 .OnComplete([&] { ++completed; })
+                 .id();
     Frames(30);
     Tween::Kill(a);
     float at = node->anchoredPosition.x;
@@ -146,7 +153,8 @@ TEST_F(TweenTest, PathRunsFromTheCurrentSpotThroughEveryPoint) {
         for (size_t p = 0; p < points.size(); ++p)
             closest[p] = std::min(closest[p], (at - points[p]).Length());
     }
-    for (size_t p = 0; p < points.size(); ++p) EXPECT_LT(closest[p], 6) << "point " << p;
+    for (size_t p = 0; p < points.size(); ++p)
+        EXPECT_LT(closest[p], 6) << "point " << p;
     EXPECT_NEAR(node->WorldPosition().x, 50, 0.01);
     EXPECT_NEAR(node->WorldPosition().y, 300, 0.01);
 }

@@ -23,8 +23,7 @@ namespace {
 // A decoder written apart from the game's, so that the file format is checked against the
 // published formats rather than against itself. ASCII-range JSON only.
 std::string IndependentDecode(const std::string& base64) {
-    const std::string alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string bytes;
     int bits = 0, buffer = 0;
     for (char c : base64) {
@@ -45,12 +44,13 @@ std::string IndependentDecode(const std::string& base64) {
 }
 
 const std::vector<std::string> kStoredKeys = {
-    "rwd_ads_cnt", "daily_bonus_cnt", "hint", "cash", "lst_bonus_tm", "lst_msg_tm",
-    "lst_shop_ad_tm", "lst_share_tm", "lst_play_tm", "is_lst_ply", "f_ply_tm", "p_ply_cnt",
-    "today_ply_cnt", "l_ply_day", "qst_1", "qst_2", "qst_3", "qst_4", "qst_5", "b_coin_1",
-    "b_coin_2", "b_coin_3", "b_coin_4", "b_coin_5", "att_rwd", "cnct_rwd", "cnct_rwd_dt",
-    "ply_cnt", "ply_map_1", "ply_map_2", "ply_map_3", "ply_map_4", "ply_map_5", "message_list",
-    "check_data"};
+    "rwd_ads_cnt", "daily_bonus_cnt", "hint",          "cash",         "lst_bonus_tm",
+    "lst_msg_tm",  "lst_shop_ad_tm",  "lst_share_tm",  "lst_play_tm",  "is_lst_ply",
+    "f_ply_tm",    "p_ply_cnt",       "today_ply_cnt", "l_ply_day",    "qst_1",
+    "qst_2",       "qst_3",           "qst_4",         "qst_5",        "b_coin_1",
+    "b_coin_2",    "b_coin_3",        "b_coin_4",      "b_coin_5",     "att_rwd",
+    "cnct_rwd",    "cnct_rwd_dt",     "ply_cnt",       "ply_map_1",    "ply_map_2",
+    "ply_map_3",   "ply_map_4",       "ply_map_5",     "message_list", "check_data"};
 } // namespace
 
 class UserDataTest : public DataTest {
@@ -68,7 +68,9 @@ protected:
             {"id": 3, "reward_type": 3, "cnt": 9, "time_min": 60}])");
     }
 
-    std::string ReadRecordFile() { return Platform::FileSystem::ReadFile(RecordPath()).value_or(""); }
+    std::string ReadRecordFile() {
+        return Platform::FileSystem::ReadFile(RecordPath()).value_or("");
+    }
     void WriteRecordFile(const std::string& content) {
         ASSERT_TRUE(Platform::FileSystem::WriteFileAtomic(RecordPath(), content));
     }
@@ -99,16 +101,18 @@ TEST_F(UserDataTest, FirstStartMakesANewPlayerAndWritesIt) {
     EXPECT_EQ(LXUser::LastPlayDay(), 0);
     EXPECT_EQ(LXUser::TodayPlayCount(), 0);
     for (int day : {0, 1, 250, 499})
-        for (int s = 0; s < 5; ++s) EXPECT_EQ(LXUser::GetPlayMap(day, s), StageStatus::locked);
+        for (int s = 0; s < 5; ++s)
+            EXPECT_EQ(LXUser::GetPlayMap(day, s), StageStatus::locked);
     Json stored = LXUser::StoredJson();
     EXPECT_EQ(stored["f_ply_tm"], "2026-12-23 10:00:00");
     EXPECT_EQ(stored["is_lst_ply"], true);
     EXPECT_EQ(stored["att_rwd"], "[]");
     // One gift per coin or hint row, timed from the first start.
     ASSERT_EQ(stored["message_list"].size(), 2u);
-    EXPECT_EQ(stored["message_list"][0].dump(),
-              R"({"id":"1","type":6,"msg":"Gift : <color=red>Coins x 50</color>",)"
-              R"("tm":"2026-12-23 10:00:00","expire_day":7,"cash":50,"hint":0,"accept":"Take","url":""})");
+    EXPECT_EQ(
+        stored["message_list"][0].dump(),
+        R"({"id":"1","type":6,"msg":"Gift : <color=red>Coins x 50</color>",)"
+        R"("tm":"2026-12-23 10:00:00","expire_day":7,"cash":50,"hint":0,"accept":"Take","url":""})");
     EXPECT_EQ(stored["message_list"][1]["msg"], "Gift : <color=red>Hints x 3</color>");
     EXPECT_EQ(stored["message_list"][1]["tm"], "2026-12-24 10:00:00");
     EXPECT_EQ(stored["message_list"][1]["hint"], 3);
@@ -156,14 +160,15 @@ TEST_F(UserDataTest, StoredFileIsBase64OfUtf16JsonInFieldOrder) {
     LXUser::SetLastPlayDay(3);
     LXUser::Save();
     std::string file = ReadRecordFile();
-    EXPECT_EQ(file.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-              std::string::npos);
+    EXPECT_EQ(
+        file.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+        std::string::npos);
     EXPECT_EQ(file.size() % 4, 0u);
     std::string json = IndependentDecode(file);
     Json parsed = Json::parse(json);
     std::vector<std::string> keys;
-    for (auto& [key, value] : parsed.items()) keys.push_back(key);
+    for (auto& [key, value] : parsed.items())
+        keys.push_back(key);
     EXPECT_EQ(keys, kStoredKeys);
     EXPECT_EQ(parsed["check_data"], 1234 * 5 + 7 * UserData::CHECK_FACTOR + 3);
     EXPECT_EQ(parsed["ply_map_1"].size(), 500u);
@@ -327,7 +332,8 @@ TEST_F(UserDataTest, SaveWritesTheMessageMapBack) {
     LXUser::Save();
     Restart();
     std::vector<std::string> ids;
-    for (const auto& m : LXUser::Messages()) ids.push_back(m.id);
+    for (const auto& m : LXUser::Messages())
+        ids.push_back(m.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"2", "m_0_1"}));
 }
 
@@ -359,7 +365,8 @@ TEST_F(UserDataTest, InspectorShowsTheRecordAsSaveWouldWriteIt) {
     EXPECT_EQ(value("LXUser.FirstPlayTime"), "2026-12-23 10:00:00");
     EXPECT_EQ(value("LXUser.Messages").size(), 2u);
     EXPECT_EQ(value("ServerStatic.initialized"), false);
-    ServerStatic::Parse<Server::Static::GameSystems>(R"([{"id": 7, "key": "PLAY_COST", "value": "30"}])");
+    ServerStatic::Parse<Server::Static::GameSystems>(
+        R"([{"id": 7, "key": "PLAY_COST", "value": "30"}])");
     EXPECT_EQ(value("GameSystems.PLAY_COST"), "30");
     EXPECT_EQ(value("Server.Static.GameSystems.PLAY_COST"), "30");
 }

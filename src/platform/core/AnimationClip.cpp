@@ -10,8 +10,8 @@ namespace Platform {
 
 namespace {
 const std::map<std::string, AnimationClip::Property, std::less<>> kProperties{
-    {"scale", AnimationClip::Property::Scale}, {"alpha", AnimationClip::Property::Alpha},
-    {"pos", AnimationClip::Property::Pos},     {"color", AnimationClip::Property::Color},
+    {"scale", AnimationClip::Property::Scale},   {"alpha", AnimationClip::Property::Alpha},
+    {"pos", AnimationClip::Property::Pos},       {"color", AnimationClip::Property::Color},
     {"sprite", AnimationClip::Property::Sprite},
 };
 
@@ -58,7 +58,8 @@ bool ReadValue(const Json& j, AnimationClip::Property p, AnimationClip::Value& o
     return false;
 }
 
-bool ReadKey(const Json& j, AnimationClip::Property p, AnimationClip::Key& key, std::string& error) {
+bool ReadKey(const Json& j, AnimationClip::Property p, AnimationClip::Key& key,
+             std::string& error) {
     if (!j.is_object() || !j.contains("t") || !j.contains("value")) {
         error = "a key is {\"t\": seconds, \"value\": ..., \"ease\": name}";
         return false;
@@ -68,7 +69,8 @@ bool ReadKey(const Json& j, AnimationClip::Property p, AnimationClip::Key& key, 
             error = "unknown key field \"" + k + "\"";
             return false;
         }
-    if (!ReadJson(j["t"], key.time, error) || !ReadValue(j["value"], p, key.value, error)) return false;
+    if (!ReadJson(j["t"], key.time, error) || !ReadValue(j["value"], p, key.value, error))
+        return false;
     if (j.contains("ease")) {
         auto it = j["ease"].is_string() ? kEases.find(j["ease"].get<std::string>()) : kEases.end();
         if (it == kEases.end()) {

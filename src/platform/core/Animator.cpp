@@ -34,8 +34,10 @@ namespace {
 // Alpha goes to a canvas group on the target when there is one, else to its graphic's colour.
 AnimationClip::Value Read(Node& n, Property p) {
     switch (p) {
-    case Property::Scale: return n.localScale;
-    case Property::Pos: return n.anchoredPosition;
+    case Property::Scale:
+        return n.localScale;
+    case Property::Pos:
+        return n.anchoredPosition;
     case Property::Alpha:
         if (auto* g = n.GetComponent<CanvasGroup>()) return g->alpha;
         if (auto* g = n.GetComponent<Graphic>()) return g->color.a;
@@ -52,8 +54,12 @@ AnimationClip::Value Read(Node& n, Property p) {
 
 void Write(Node& n, Property p, const AnimationClip::Value& v) {
     switch (p) {
-    case Property::Scale: n.localScale = std::get<Vec2>(v); break;
-    case Property::Pos: n.anchoredPosition = std::get<Vec2>(v); break;
+    case Property::Scale:
+        n.localScale = std::get<Vec2>(v);
+        break;
+    case Property::Pos:
+        n.anchoredPosition = std::get<Vec2>(v);
+        break;
     case Property::Alpha:
         if (auto* g = n.GetComponent<CanvasGroup>())
             g->alpha = std::get<float>(v);
@@ -87,7 +93,9 @@ void Animator::Play(const std::string& state) {
     Apply(); // the first pose shows at once, not a frame late
 }
 
-void Animator::StopPlayback() { playing_ = false; }
+void Animator::StopPlayback() {
+    playing_ = false;
+}
 
 void Animator::Rebind() {
     playing_ = false;

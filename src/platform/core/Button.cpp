@@ -1,5 +1,8 @@
 #include "platform/Button.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
 #include "platform/Graphic.h"
@@ -8,16 +11,42 @@
 namespace Platform {
 
 namespace {
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 } // namespace
 
-bool Button::IsInteractable() const {
-    if (!interactable || !enabled()) return false;
-    for (const Node* n = node(); n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-                group && group->enabled() && !group->interactable)
+struct Button::GroupCache {
+    std::vector<std::pair<const Node*, size_t>> chain; // each ancestor and its component count
+    std::vector<const CanvasGroup*> groups;
+
+    bool Matches(const Node* from) const {
+        size_t i = 0;
+        for (const Node* n = from; n; n = n->parent(), ++i)
+            if (i >= chain.size() || chain[i].first != n ||
+                chain[i].second != n->components().size())
                 return false;
+        return i == chain.size();
+    }
+
+    void Rebuild(const Node* from) {
+        chain.clear();
+        groups.clear();
+        for (const Node* n = from; n; n = n->parent()) {
+            chain.push_back({n, n->components().size()});
+            for (auto& c : n->components())
+                if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
+                    groups.push_back(group);
+        }
+    }
+};
+
+bool Button::IsInteractable() const {
+    if (!interactable || !enabled() || !node()) return false;
+    if (!groups_) groups_ = std::make_shared<GroupCache>();
+    if (!groups_->Matches(node())) groups_->Rebuild(node());
+    for (const CanvasGroup* group : groups_->groups)
+        if (group->enabled() && !group->interactable) return false;
     return true;
 }
 

@@ -32,8 +32,8 @@ Registry& SeededRegistry() {
 }
 
 template <class Map>
-auto FindInChain(const ClassInfo* c, Map ClassInfo::*map, std::string_view name)
-    -> const typename Map::mapped_type* {
+auto FindInChain(const ClassInfo* c, Map ClassInfo::*map, std::string_view name) -> const
+    typename Map::mapped_type* {
     for (; c; c = c->base) {
         const auto& m = c->*map;
         if (auto it = m.find(name); it != m.end()) return &it->second;
@@ -43,12 +43,18 @@ auto FindInChain(const ClassInfo* c, Map ClassInfo::*map, std::string_view name)
 
 const char* KindOf(const Json& j) {
     switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "a number";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a boolean";
+    case Json::value_t::string:
+        return "a text";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "a number";
     }
 }
 
@@ -105,7 +111,8 @@ const ClassInfo* ClassRegistry::Of(std::type_index type) {
 
 std::vector<const ClassInfo*> ClassRegistry::All() {
     std::vector<const ClassInfo*> all;
-    for (auto& [type, info] : SeededRegistry().byType) all.push_back(info.get());
+    for (auto& [type, info] : SeededRegistry().byType)
+        all.push_back(info.get());
     return all;
 }
 
@@ -151,7 +158,8 @@ bool ReadJson(const Json& j, Vec2& out, std::string& error) {
 }
 
 bool ReadJson(const Json& j, Color& out, std::string& error) {
-    if (!j.is_string()) return Mismatch(j, "a colour text (\"#RRGGBB\", \"#RRGGBBAA\" or a name)", error);
+    if (!j.is_string())
+        return Mismatch(j, "a colour text (\"#RRGGBB\", \"#RRGGBBAA\" or a name)", error);
     auto c = Color::Parse(j.get<std::string>());
     if (!c) {
         error = "unreadable colour " + j.dump();

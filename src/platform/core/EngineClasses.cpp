@@ -28,10 +28,10 @@ template <class T> ClassBuilder<T> EngineClass(const std::string& name) {
 }
 
 const std::map<std::string, TextAnchor> kAnchors{
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight},
 };
 
@@ -44,7 +44,9 @@ void RegisterGraphics() {
     EngineClass<Image>("Image")
         .Base<Graphic>()
         .Property("sprite", &Image::sprite)
-        .Enum("type", &Image::type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}})
+        // "type" names the component itself in a scene, so the member goes by imageType.
+        .Enum("imageType", &Image::type,
+              {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}})
         .Property("sliceBorder", &Image::sliceBorder)
         .Enum("shape", &Image::shape,
               {{"Rect", Image::Shape::Rect},
@@ -124,9 +126,8 @@ void RegisterLayout() {
         .Enum("childAlignment", &GridLayout::childAlignment, kAnchors);
 
     using Fit = enum ContentSizeFitter::Fit; // the type, not the member function
-    const std::map<std::string, Fit> fits{
-        {"Unconstrained", Fit::Unconstrained},
-        {"PreferredSize", Fit::PreferredSize}};
+    const std::map<std::string, Fit> fits{{"Unconstrained", Fit::Unconstrained},
+                                          {"PreferredSize", Fit::PreferredSize}};
     EngineClass<ContentSizeFitter>("ContentSizeFitter")
         .Base<Component>()
         .Enum("horizontalFit", &ContentSizeFitter::horizontalFit, fits)

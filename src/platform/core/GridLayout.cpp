@@ -9,7 +9,9 @@
 namespace Platform {
 
 namespace {
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 // How many cells of size cell with gaps of spacing fit in length (at least one).
 int CellsThatFit(float length, float cell, float spacing) {

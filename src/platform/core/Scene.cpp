@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <utility>
 
@@ -52,7 +53,8 @@ public:
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
         message = e.what();
         // Drop the library's "[json.exception.parse_error.101] " tag.
         if (auto close = message.find("] "); message.starts_with("[") && close != std::string::npos)
@@ -79,7 +81,7 @@ std::string SceneResource(const std::string& path) {
     return path.starts_with("scenes/") ? path : "scenes/" + path;
 }
 
-constexpr std::string_view kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "pos",
+constexpr std::string_view kRectKeys[] = {"anchorMin", "anchorMax", "pivot",    "pos",
                                           "size",      "scale",     "rotation", "stretch"};
 
 bool IsRectKey(std::string_view key) {
@@ -95,7 +97,8 @@ bool SplitMemberName(const std::string& text, std::string& cls, std::string& mem
         if (open == std::string::npos) return false;
         std::string digits = s.substr(open + 1, s.size() - open - 2);
         auto isDigit = [](unsigned char c) { return c >= '0' && c <= '9'; };
-        if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit))
+        if (digits.empty() || digits.size() > 6 ||
+            !std::all_of(digits.begin(), digits.end(), isDigit))
             return false;
         index = std::stoi(digits);
         s.erase(open);
@@ -139,7 +142,8 @@ private:
     void AddComponents(Node& node, const Json& list, const std::string& file,
                        const std::string& path);
     void QueueLinks(Node* node, const Json& j, const std::string& file, const std::string& path);
-    Component* FindOwner(Node& from, const ClassInfo& cls, bool insideOnly, std::string& error) const;
+    Component* FindOwner(Node& from, const ClassInfo& cls, bool insideOnly,
+                         std::string& error) const;
     void Bind(const Pending& p);
     void WireClick(const Pending& p);
 
@@ -152,6 +156,7 @@ private:
     std::vector<std::pair<BoundField, std::pair<std::weak_ptr<void>, std::weak_ptr<void>>>> bound_;
     std::vector<std::pair<const Node*, Source>> sources_;
     std::vector<std::string> prefabs_; // being expanded, to catch a prefab that holds itself
+    std::map<std::string, std::shared_ptr<const Json>> prefabDocs_; // read once per build
 };
 
 std::unique_ptr<Node> Builder::BuildNode(const std::shared_ptr<const Json>& doc, const Json& j,
@@ -198,7 +203,8 @@ std::unique_ptr<Node> Builder::BuildNode(const std::shared_ptr<const Json>& doc,
     }
     QueueLinks(node.get(), j, file, path);
     // Later entries win: a prefab instance is rebuilt from the instance, not from the prefab.
-    sources_.push_back({node.get(), {node->LifeToken(), std::shared_ptr<const Json>(doc, &j), file}});
+    sources_.push_back(
+        {node.get(), {node->LifeToken(), std::shared_ptr<const Json>(doc, &j), file}});
     return node;
 }
 
@@ -211,8 +217,10 @@ std::unique_ptr<Node> Builder::Instantiate(const Json& j, const std::string& fil
     for (auto& [key, value] : j.items())
         if (key != "prefab" && key != "name" && key != "active" && key != "bind" &&
             key != "onClick" && !IsRectKey(key)) {
-            Error(file, path, "a prefab instance may set only name, active, the rectangle, bind "
-                              "and onClick, not \"" + key + "\"");
+            Error(file, path,
+                  "a prefab instance may set only name, active, the rectangle, bind "
+                  "and onClick, not \"" +
+                      key + "\"");
             return nullptr;
         }
     if (!j["prefab"].is_string()) {
@@ -224,21 +232,26 @@ std::unique_ptr<Node> Builder::Instantiate(const Json& j, const std::string& fil
         Error(file, path, "prefab " + prefab + " contains itself");
         return nullptr;
     }
-    auto text = Resources::LoadText(prefab);
-    if (!text) {
-        Error(file, path, "prefab " + prefab + " not found");
-        return nullptr;
-    }
-    std::string error;
-    auto doc = ParseScene(*text, error);
-    if (!doc || !doc->is_object()) {
-        Error(prefab, "", doc ? "a scene is one JSON object, its root node" : error);
-        return nullptr;
+    auto& doc = prefabDocs_[prefab];
+    if (!doc) {
+        auto text = Resources::LoadText(prefab);
+        if (!text) {
+            Error(file, path, "prefab " + prefab + " not found");
+            return nullptr;
+        }
+        std::string error;
+        doc = ParseScene(*text, error);
+        if (!doc || !doc->is_object()) {
+            Error(prefab, "", doc ? "a scene is one JSON object, its root node" : error);
+            doc = nullptr;
+            return nullptr;
+        }
     }
     auto merged = std::make_shared<Json>(*doc);
     // Stretching replaces whatever anchors and size the prefab's root had.
     if (j.contains("stretch") && j["stretch"] == true)
-        for (auto key : {"anchorMin", "anchorMax", "size"}) merged->erase(key);
+        for (auto key : {"anchorMin", "anchorMax", "size"})
+            merged->erase(key);
     // The instance's "active", "bind" and "onClick" are applied by the caller, after the
     // prefab root's own.
     for (auto& [key, value] : j.items())
@@ -250,7 +263,8 @@ std::unique_ptr<Node> Builder::Instantiate(const Json& j, const std::string& fil
     return node;
 }
 
-void Builder::ApplyRect(Node& node, const Json& j, const std::string& file, const std::string& path) {
+void Builder::ApplyRect(Node& node, const Json& j, const std::string& file,
+                        const std::string& path) {
     std::string error;
     if (j.contains("stretch")) {
         bool stretch = false;
@@ -308,7 +322,8 @@ void Builder::AddComponents(Node& node, const Json& list, const std::string& fil
     }
 }
 
-void Builder::QueueLinks(Node* node, const Json& j, const std::string& file, const std::string& path) {
+void Builder::QueueLinks(Node* node, const Json& j, const std::string& file,
+                         const std::string& path) {
     if (j.contains("bind")) {
         const Json& b = j["bind"];
         std::vector<std::string> texts;
@@ -317,7 +332,8 @@ void Builder::QueueLinks(Node* node, const Json& j, const std::string& file, con
             texts.push_back(b.get<std::string>());
         else if (!ReadJson(b, texts, error))
             Error(file, path, "\"bind\" is a text or an array of texts");
-        for (auto& t : texts) binds_.push_back({node, t, file, path});
+        for (auto& t : texts)
+            binds_.push_back({node, t, file, path});
     }
     if (j.contains("onClick")) {
         if (j["onClick"].is_string())
@@ -358,7 +374,8 @@ Component* Builder::FindOwner(Node& from, const ClassInfo& cls, bool insideOnly,
     std::vector<Component*> candidates = created_;
     if (mode_ == Mode::Clone && outer_) {
         Node* top = outer_;
-        while (top->parent()) top = top->parent();
+        while (top->parent())
+            top = top->parent();
         candidates.clear();
         top->GetComponentsInChildren(candidates, true);
     }
@@ -380,15 +397,16 @@ void Builder::Bind(const Pending& p) {
     std::string cls, field, error;
     int index = -1;
     if (!SplitMemberName(p.text, cls, field, index)) {
-        Error(p.file, p.path, "bind " + p.text + ": write \"Class.m_Field\" or \"Class.m_Field[2]\"");
+        Error(p.file, p.path,
+              "bind " + p.text + ": write \"Class.m_Field\" or \"Class.m_Field[2]\"");
         return;
     }
     const ClassInfo* info = ClassRegistry::Find(cls);
     const FieldInfo* f = info ? info->FindField(field) : nullptr;
     if (!f) {
-        Error(p.file, p.path, "bind " + p.text + ": " +
-                                  (info ? cls + " has no bindable field " + field
-                                        : "unknown class " + cls));
+        Error(p.file, p.path,
+              "bind " + p.text + ": " +
+                  (info ? cls + " has no bindable field " + field : "unknown class " + cls));
         return;
     }
     // Inside a clone, only binds to owners within it apply: the owners outside already point at
@@ -417,8 +435,9 @@ void Builder::WireClick(const Pending& p) {
     const ClassInfo* info = ClassRegistry::Find(cls);
     const HandlerCall* call = info ? info->FindHandler(method) : nullptr;
     if (!call) {
-        Error(p.file, p.path, "onClick " + p.text + ": " +
-                                  (info ? cls + " has no handler " + method : "unknown class " + cls));
+        Error(p.file, p.path,
+              "onClick " + p.text + ": " +
+                  (info ? cls + " has no handler " + method : "unknown class " + cls));
         return;
     }
     auto* button = p.node->GetComponent<Button>();
@@ -438,8 +457,10 @@ void Builder::WireClick(const Pending& p) {
 }
 
 void Builder::Resolve() {
-    for (auto& p : binds_) Bind(p);
-    for (auto& p : clicks_) WireClick(p);
+    for (auto& p : binds_)
+        Bind(p);
+    for (auto& p : clicks_)
+        WireClick(p);
 }
 
 void Builder::Commit() {
@@ -448,7 +469,8 @@ void Builder::Commit() {
         r.bindings.push_back(std::move(field));
         r.bindingLife.push_back(std::move(life));
     }
-    for (auto& [node, source] : sources_) r.sources[node] = std::move(source);
+    for (auto& [node, source] : sources_)
+        r.sources[node] = std::move(source);
     // Sources of deleted nodes are dropped now and then, not on every deletion.
     if (r.sources.size() > 2 * r.sourcesAfterPrune + 256) {
         std::erase_if(r.sources, [](auto& entry) { return entry.second.life.expired(); });
@@ -515,7 +537,8 @@ std::unique_ptr<Node> Scene::Clone(const Node& node) {
     auto clone = builder.BuildNode(source.json, *source.json, source.file, "");
     if (!builder.failed() && clone) builder.Resolve();
     if (builder.failed() || !clone) {
-        for (auto& e : errors) Log::Error("[Scene] clone of " + node.Path() + ": " + e.ToString());
+        for (auto& e : errors)
+            Log::Error("[Scene] clone of " + node.Path() + ": " + e.ToString());
         return nullptr;
     }
     builder.Commit();

@@ -33,7 +33,9 @@ void ScrollList::Refresh() {
     Place();
 }
 
-void ScrollList::ScrollTo(int index) { SetScrollOffset(float(index) * (rowHeight + spacing)); }
+void ScrollList::ScrollTo(int index) {
+    SetScrollOffset(float(index) * (rowHeight + spacing));
+}
 
 void ScrollList::SetScrollOffset(float offset) {
     offset_ = std::clamp(offset, 0.0f, MaxOffset());

@@ -12,7 +12,9 @@ namespace Platform {
 
 namespace {
 // Advance of one code point in ems: ideographs and kana are square, the rest about half.
-float EmWidth(char32_t cp) { return cp >= 0x2E80 ? 1.0f : 0.55f; }
+float EmWidth(char32_t cp) {
+    return cp >= 0x2E80 ? 1.0f : 0.55f;
+}
 
 bool SkipMarkup(std::string_view s, size_t& i) {
     for (std::string_view tag : {std::string_view("<color="), std::string_view("</color>")}) {

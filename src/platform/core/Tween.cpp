@@ -16,17 +16,28 @@ float Evaluate(Ease ease, float t) {
     constexpr float kBack = 1.70158f, kBackInOut = kBack * 1.525f;
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic:
+        return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic:
+        return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InSine:
+        return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+        return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+        return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InBack:
+        return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
         float u = t - 1;
         return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -34,7 +45,9 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutBack:
         return t < 0.5f
                    ? (std::pow(2 * t, 2.0f) * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
-                   : (std::pow(2 * t - 2, 2.0f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) / 2;
+                   : (std::pow(2 * t - 2, 2.0f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) +
+                      2) /
+                         2;
     case Ease::OutBounce: {
         constexpr float n = 7.5625f, d = 2.75f;
         auto arc = [&](float centre, float floor) {
@@ -139,7 +152,8 @@ public:
         float total = lengths_.back();
         float at = std::clamp(k, 0.0f, 1.0f) * total;
         size_t seg = 0;
-        while (seg + 1 < last && lengths_[seg + 1] < at) ++seg;
+        while (seg + 1 < last && lengths_[seg + 1] < at)
+            ++seg;
         float len = lengths_[seg + 1] - lengths_[seg];
         float t = len > 0 ? (at - lengths_[seg]) / len : (total > 0 ? 0.0f : k);
         // The end points are doubled so that the curve starts and ends on them.
@@ -227,12 +241,20 @@ Tweener& Tween::Path(Node* node, std::vector<Vec2> canvasPoints, float duration)
     return Start<PathTween>(node, duration, std::move(canvasPoints));
 }
 
-void Tween::Kill(TweenId id, bool complete) { TweenManager::Instance().Kill(id, complete); }
+void Tween::Kill(TweenId id, bool complete) {
+    TweenManager::Instance().Kill(id, complete);
+}
 
-void Tween::KillTweensOf(const void* target) { TweenManager::Instance().KillTweensOf(target); }
+void Tween::KillTweensOf(const void* target) {
+    TweenManager::Instance().KillTweensOf(target);
+}
 
-bool Tween::IsRunning(TweenId id) { return TweenManager::Instance().IsRunning(id); }
+bool Tween::IsRunning(TweenId id) {
+    return TweenManager::Instance().IsRunning(id);
+}
 
-size_t Tween::RunningCount() { return TweenManager::Instance().RunningCount(); }
+size_t Tween::RunningCount() {
+    return TweenManager::Instance().RunningCount();
+}
 
 } // namespace Platform

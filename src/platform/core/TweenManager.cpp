@@ -103,7 +103,8 @@ size_t TweenManager::RunningCount() const {
 
 void TweenManager::Clear() {
     if (updating_ > 0) {
-        for (auto& e : tweens_) e.dead = true;
+        for (auto& e : tweens_)
+            e.dead = true;
         return;
     }
     tweens_.clear();
@@ -117,6 +118,8 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     Platform::TweenManager::Instance().Update(gameDelta, realDelta);
 }
 
-void TweenManager::Clear() { Platform::TweenManager::Instance().Clear(); }
+void TweenManager::Clear() {
+    Platform::TweenManager::Instance().Clear();
+}
 
 } // namespace Platform::Core

@@ -15,14 +15,22 @@ void AudioRecorder::PlayOneShot(const AudioSource& source, const AudioClip& clip
     if (source.isActiveAndEnabled()) played_.push_back({clip.name, "sfx"});
 }
 
-void AudioRecorder::Stop(const AudioSource& source) { looping_.erase(&source); }
+void AudioRecorder::Stop(const AudioSource& source) {
+    looping_.erase(&source);
+}
 
-bool AudioRecorder::IsPlaying(const AudioSource& source) { return looping_.count(&source) > 0; }
+bool AudioRecorder::IsPlaying(const AudioSource& source) {
+    return looping_.count(&source) > 0;
+}
 
 void AudioRecorder::Sync(const AudioSource&) {}
 
-void AudioRecorder::Forget(const AudioSource& source) { looping_.erase(&source); }
+void AudioRecorder::Forget(const AudioSource& source) {
+    looping_.erase(&source);
+}
 
-std::vector<PlayedClip> AudioRecorder::TakePlayed() { return std::exchange(played_, {}); }
+std::vector<PlayedClip> AudioRecorder::TakePlayed() {
+    return std::exchange(played_, {});
+}
 
 } // namespace Platform::Headless

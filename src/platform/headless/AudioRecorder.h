@@ -3,8 +3,8 @@
 // "bgm" (a looped Play) or "sfx" (one-shots and unlooped plays), for `print sounds`.
 
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Services.h"

@@ -62,7 +62,8 @@ bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std
                 return Fail(error, "\"screen\" must be [width, height] in whole pixels");
             s.screenPixels = {float(value[0].get<int64_t>()), float(value[1].get<int64_t>())};
         } else if (key == "safeArea") {
-            if (!value.is_object()) return Fail(error, "\"safeArea\" must be {\"top\", \"bottom\"}");
+            if (!value.is_object())
+                return Fail(error, "\"safeArea\" must be {\"top\", \"bottom\"}");
             for (auto& [edge, inset] : value.items()) {
                 if (edge == "top") {
                     if (!ReadInset(inset, "top", s.safeTop, error)) return false;

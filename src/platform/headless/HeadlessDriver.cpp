@@ -68,9 +68,7 @@ Vec2 ParsePoint(const std::string& x, const std::string& y) {
 }
 
 std::string MakeTempFolder(std::filesystem::path& made) {
-    std::error_code ec;
-    auto base = std::filesystem::temp_directory_path(ec);
-    if (ec) base = "/tmp";
+    auto base = std::filesystem::temp_directory_path(); // throws when there is none
     std::string pattern = (base / "findlet-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary data folder under " + base.string());
@@ -101,13 +99,16 @@ HeadlessDriver::HeadlessDriver(const HeadlessOptions& options, std::ostream& out
     auto audio = std::make_unique<AudioRecorder>();
     audio_ = audio.get();
     engine_->SetAudioDevice(std::move(audio));
-    auto device = std::make_unique<DeviceRecorder>(options.settings.locale, options.settings.network);
+    auto device =
+        std::make_unique<DeviceRecorder>(options.settings.locale, options.settings.network);
     device_ = device.get();
     engine_->SetDeviceServices(std::move(device));
     // The desktop's measurer, so that headless layout matches the window's.
-    engine_->SetTextMeasurer(std::make_unique<Sdl::SdlTextMeasurer>(Sdl::FontLibrary::ForResources()));
+    engine_->SetTextMeasurer(
+        std::make_unique<Sdl::SdlTextMeasurer>(Sdl::FontLibrary::ForResources()));
     float scale = engine_->canvasScale();
-    engine_->SetSafeAreaInsets(options.settings.safeTop / scale, options.settings.safeBottom / scale);
+    engine_->SetSafeAreaInsets(options.settings.safeTop / scale,
+                               options.settings.safeBottom / scale);
 
     // The device id comes from the seed; the game's own draws then start from the seed too,
     // whether or not the data folder already held an id.
@@ -167,9 +168,10 @@ void HeadlessDriver::Dispatch(const std::map<std::string, Command, std::less<>>&
     auto it = table.find(words.front());
     if (it == table.end()) {
         std::string known;
-        for (auto& [name, command] : table) known += (known.empty() ? "" : ", ") + name;
-        throw ScriptError("unknown " + std::string(what) + " \"" + words.front() + "\" (known: " +
-                          known + ")");
+        for (auto& [name, command] : table)
+            known += (known.empty() ? "" : ", ") + name;
+        throw ScriptError("unknown " + std::string(what) + " \"" + words.front() +
+                          "\" (known: " + known + ")");
     }
     const Command& command = it->second;
     Args args(words.begin() + 1, words.end());
@@ -193,7 +195,8 @@ int HeadlessDriver::Run(std::istream& script, const std::string& scriptName) {
             err_ << where << e.what() << std::endl;
             return 2;
         } catch (const SceneFailure& f) {
-            for (auto& line : f.lines) err_ << line << '\n';
+            for (auto& line : f.lines)
+                err_ << line << '\n';
             err_.flush();
             return 2;
         } catch (const std::exception& e) {
@@ -210,7 +213,9 @@ int HeadlessDriver::Run(std::istream& script, const std::string& scriptName) {
     return 0;
 }
 
-void HeadlessDriver::Execute(const Args& words) { Dispatch(Commands(), "command", words); }
+void HeadlessDriver::Execute(const Args& words) {
+    Dispatch(Commands(), "command", words);
+}
 
 void HeadlessDriver::RunFrames(int64_t count) {
     for (int64_t i = 0; i < count && !Application::IsQuitting(); ++i) {
@@ -219,7 +224,9 @@ void HeadlessDriver::RunFrames(int64_t count) {
     }
 }
 
-void HeadlessDriver::Emit(const std::string& line) { out_ << line << '\n'; }
+void HeadlessDriver::Emit(const std::string& line) {
+    out_ << line << '\n';
+}
 
 void HeadlessDriver::Finish() {
     if (finished_) return;
@@ -314,14 +321,18 @@ void HeadlessDriver::Focus(const Args& args) {
     }
 }
 
-void HeadlessDriver::Print(const Args& args) { Dispatch(PrintKinds(), "print kind", args); }
+void HeadlessDriver::Print(const Args& args) {
+    Dispatch(PrintKinds(), "print kind", args);
+}
 
 void HeadlessDriver::Screenshot(const Args& args) {
     engine_->LayoutNow();
     if (!Sdl::SaveScreenshot(args[0])) throw ScriptError("screenshot " + args[0] + " failed");
 }
 
-void HeadlessDriver::Quit(const Args&) { Finish(); }
+void HeadlessDriver::Quit(const Args&) {
+    Finish();
+}
 
 // ---- prints ----
 
@@ -368,7 +379,8 @@ void HeadlessDriver::PrintSounds(const Args&) {
 
 void HeadlessDriver::PrintUrls(const Args&) {
     Json urls = Json::array();
-    for (auto& url : device_->TakeUrls()) urls.push_back(url);
+    for (auto& url : device_->TakeUrls())
+        urls.push_back(url);
     Emit(Json{{"urls", urls}}.dump());
 }
 

@@ -9,7 +9,9 @@ LogRecorder::LogRecorder(std::ostream& echo) : echo_(echo) {
         [this](LogType type, const std::string& text, const std::string&) { Record(type, text); });
 }
 
-LogRecorder::~LogRecorder() { Log::RemoveHandler(handler_); }
+LogRecorder::~LogRecorder() {
+    Log::RemoveHandler(handler_);
+}
 
 void LogRecorder::Record(LogType type, const std::string& text) {
     std::lock_guard lock(mutex_);

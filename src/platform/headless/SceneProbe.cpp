@@ -49,7 +49,9 @@ std::string PointText(Vec2 p) {
     return "(" + Json(RoundTo(p.x, 1)).dump() + ", " + Json(RoundTo(p.y, 1)).dump() + ")";
 }
 
-Json Pair(float a, float b, int decimals) { return Json::array({RoundTo(a, decimals), RoundTo(b, decimals)}); }
+Json Pair(float a, float b, int decimals) {
+    return Json::array({RoundTo(a, decimals), RoundTo(b, decimals)});
+}
 
 Text* FirstText(Node& node) {
     if (auto* t = node.GetComponent<Text>()) return t;
@@ -64,6 +66,23 @@ bool FieldEnabled(const Node& node) {
     if (auto* button = node.GetComponent<Button>())
         return button->enabled() && button->IsInteractable();
     return node.activeSelf();
+}
+
+// Whether a handler as a scene wires it and as a script names it are one: the method names
+// agree and the class names are equal or name the same registered class.
+bool SameHandler(std::string_view wired, std::string_view requested) {
+    auto w = SplitMember(wired), r = SplitMember(requested);
+    return !w.member.empty() && w.member == r.member && !r.owner.empty() &&
+           SameClass(w.owner, r.owner);
+}
+
+// The product of the enabled canvas groups' alpha from the node up to the root.
+float GroupAlpha(const Node& node) {
+    float alpha = 1;
+    for (const Node* n = &node; n; n = n->parent())
+        if (auto* group = n->GetComponent<CanvasGroup>(); group && group->enabled())
+            alpha *= group->alpha;
+    return alpha;
 }
 
 struct FieldRequest {
@@ -100,20 +119,6 @@ bool ParseFieldRequest(std::string_view request, FieldRequest& out, std::string&
     return true;
 }
 } // namespace
-
-bool SceneProbe::SameHandler(std::string_view wired, std::string_view requested) {
-    auto w = SplitMember(wired), r = SplitMember(requested);
-    return !w.member.empty() && w.member == r.member && !r.owner.empty() &&
-           SameClass(w.owner, r.owner);
-}
-
-float SceneProbe::GroupAlpha(const Node& node) {
-    float alpha = 1;
-    for (const Node* n = &node; n; n = n->parent())
-        if (auto* group = n->GetComponent<CanvasGroup>(); group && group->enabled())
-            alpha *= group->alpha;
-    return alpha;
-}
 
 Button* SceneProbe::FindTappableButton(std::string_view handler, std::string& error) const {
     std::vector<Button*> buttons;
@@ -188,8 +193,10 @@ Json SceneProbe::DescribeField(std::string_view request, std::string& error) {
     out["path"] = std::string(request);
     out["exists"] = exists;
     if (!exists) {
-        for (const char* key : {"active", "enabled"}) out[key] = false;
-        for (const char* key : {"text", "pos", "size", "scale", "rotation", "color", "alpha", "state"})
+        for (const char* key : {"active", "enabled"})
+            out[key] = false;
+        for (const char* key :
+             {"text", "pos", "size", "scale", "rotation", "color", "alpha", "state"})
             out[key] = nullptr;
         return out;
     }
@@ -208,7 +215,7 @@ Json SceneProbe::DescribeField(std::string_view request, std::string& error) {
     out["alpha"] = RoundTo(GroupAlpha(*node) * (graphic ? graphic->color.a : 1.0f), 2);
     auto* animator = node->GetComponent<Animator>();
     out["state"] = animator && !animator->currentState().empty() ? Json(animator->currentState())
-                                                                  : Json(nullptr);
+                                                                 : Json(nullptr);
     return out;
 }
 

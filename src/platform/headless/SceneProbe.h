@@ -10,8 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Button.h"
-#include "platform/Math.h"
-#include "platform/Node.h"
 
 namespace Platform::Core {
 class EngineCore;
@@ -38,13 +36,6 @@ public:
     // The `print field` object for "Class.m_Field" or "Class.m_Field[i]"; null JSON with the
     // reason in error for an unknown class or a field that no scene has bound.
     nlohmann::ordered_json DescribeField(std::string_view request, std::string& error);
-
-    // Whether a handler named as a scene wires it and as a script asks for it are one: the
-    // method names agree and the class names are equal or name the same registered class.
-    static bool SameHandler(std::string_view wired, std::string_view requested);
-
-    // The product of the enabled canvas groups' alpha from the node up to the root.
-    static float GroupAlpha(const Node& node);
 
 private:
     using FieldKey = std::tuple<const ClassInfo*, std::string, int>;

@@ -3,7 +3,9 @@
 namespace Platform::Headless {
 
 namespace {
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 } // namespace
 
 std::vector<std::string> ScriptParser::Split(std::string_view line, std::string& error) {
@@ -30,7 +32,8 @@ std::vector<std::string> ScriptParser::Split(std::string_view line, std::string&
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    c = line[i++];
                 word += c;
             }
             if (!closed) {

@@ -17,6 +17,8 @@ void VirtualClock::Set(DateTime now) {
     frames_ = 0;
 }
 
-DateTime VirtualClock::Now() { return base_.AddSeconds(frames_ / kFramesPerSecond); }
+DateTime VirtualClock::Now() {
+    return base_.AddSeconds(frames_ / kFramesPerSecond);
+}
 
 } // namespace Platform::Headless

@@ -10,7 +10,7 @@ namespace Platform::Sdl {
 namespace {
 struct FaceFile {
     const char* file;
-    long index;        // face inside a collection
+    long index;         // face inside a collection
     const char* script; // ISO 15924 tag for HarfBuzz shaping
 };
 

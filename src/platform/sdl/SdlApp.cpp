@@ -48,7 +48,8 @@ std::string DefaultDataFolder() {
     if (!pref) return "findlet-data";
     std::string path = pref;
     SDL_free(pref);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
@@ -156,7 +157,8 @@ bool OpenWindow(Window& w, const std::string& title) {
                                 size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
     SDL_SetWindowMinimumSize(w.window, 180, 320);
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    w.renderer =
+        SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     return w.renderer != nullptr;
 }
@@ -176,7 +178,8 @@ void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         bool open = true;
-        while (open && SDL_PollEvent(&event)) open = router.Handle(event);
+        while (open && SDL_PollEvent(&event))
+            open = router.Handle(event);
         if (!open) break;
         router.SyncScreen();
         Uint64 now = SDL_GetPerformanceCounter();
@@ -190,41 +193,45 @@ void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
         if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000));
     }
 }
+
+int RunInWindow(const DesktopOptions& options) {
+    Window w;
+    if (!OpenWindow(w, options.title)) {
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        return 1;
+    }
+    Core::EngineConfig config = options.engine;
+    config.headless = false;
+    if (config.dataDir.empty()) config.dataDir = DefaultDataFolder();
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
+    config.screenPixels = {float(pw), float(ph)};
+    auto& engine = Core::EngineCore::Create(config);
+    auto fonts = FontLibrary::ForResources();
+    InstallServices(engine, fonts);
+    int status = 0;
+    {
+        SdlRenderer renderer(w.renderer, fonts);
+        if (options.start && !options.start()) {
+            status = 2;
+        } else {
+            RunFrames(engine, w, renderer);
+            engine.ApplicationQuit();
+        }
+    }
+    Core::EngineCore::Destroy();
+    return status;
+}
 } // namespace
 
 int RunDesktop(const DesktopOptions& options) {
+    // Android hands its back button to the app only when asked; it arrives as AC_BACK.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Cannot start SDL: ") + SDL_GetError());
         return 1;
     }
-    int status = 0;
-    {
-        Window w;
-        if (!OpenWindow(w, options.title)) {
-            Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
-            SDL_Quit();
-            return 1;
-        }
-        Core::EngineConfig config = options.engine;
-        config.headless = false;
-        if (config.dataDir.empty()) config.dataDir = DefaultDataFolder();
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
-        config.screenPixels = {float(pw), float(ph)};
-        auto& engine = Core::EngineCore::Create(config);
-        auto fonts = FontLibrary::ForResources();
-        InstallServices(engine, fonts);
-        {
-            SdlRenderer renderer(w.renderer, fonts);
-            if (options.start && !options.start()) {
-                status = 2;
-            } else {
-                RunFrames(engine, w, renderer);
-                engine.ApplicationQuit();
-            }
-        }
-        Core::EngineCore::Destroy();
-    }
+    int status = RunInWindow(options);
     SDL_Quit();
     return status;
 }

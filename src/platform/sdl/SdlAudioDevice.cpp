@@ -96,7 +96,8 @@ void SdlAudioDevice::PlayOneShot(const AudioSource& source, const AudioClip& cli
 
 void SdlAudioDevice::Stop(const AudioSource& source) {
     if (!open_) return;
-    for (const Voice& v : VoicesOf(source)) Mix_HaltChannel(v.channel);
+    for (const Voice& v : VoicesOf(source))
+        Mix_HaltChannel(v.channel);
     voices_.erase(&source);
 }
 
@@ -108,7 +109,8 @@ bool SdlAudioDevice::IsPlaying(const AudioSource& source) {
 
 void SdlAudioDevice::Sync(const AudioSource& source) {
     if (!open_) return;
-    for (const Voice& v : VoicesOf(source)) Mix_Volume(v.channel, Volume(source, v.volumeScale));
+    for (const Voice& v : VoicesOf(source))
+        Mix_Volume(v.channel, Volume(source, v.volumeScale));
 }
 
 void SdlAudioDevice::Forget(const AudioSource& source) {

@@ -13,7 +13,8 @@ DeviceLocale SdlDeviceServices::SystemLocale() {
     SDL_Locale* preferred = SDL_GetPreferredLocales();
     if (preferred && preferred[0].language) {
         locale.language = preferred[0].language;
-        for (char& c : locale.language) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : locale.language)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
         locale.region = preferred[0].country ? preferred[0].country : "";
     }
     SDL_free(preferred);

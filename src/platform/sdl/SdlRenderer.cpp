@@ -17,15 +17,25 @@
 namespace Platform::Sdl {
 
 namespace {
-Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
-SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+Uint8 Channel(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+SDL_Color ToSdl(Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
-Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color WithAlpha(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
-bool AxisAligned(const Affine& m) { return m.b == 0 && m.c == 0; }
+bool AxisAligned(const Affine& m) {
+    return m.b == 0 && m.c == 0;
+}
 
 // Pixels per local unit, for choosing how finely to draw curves.
-float PixelScale(const Affine& m) { return std::sqrt(std::abs(m.a * m.d - m.b * m.c)); }
+float PixelScale(const Affine& m) {
+    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+}
 
 // Segments for a quarter circle that stay within a quarter pixel of the true arc.
 int ArcSegments(float radiusPixels) {
@@ -108,10 +118,14 @@ void SdlRenderer::DrawNode(const Node& node, float alpha) {
     for (auto& component : node.components()) {
         const Component* c = component.get();
         if (!c->enabled()) continue;
-        if (auto* group = dynamic_cast<const CanvasGroup*>(c)) alpha *= group->alpha;
-        else if (auto* i = dynamic_cast<const Image*>(c)) image = image ? image : i;
-        else if (auto* t = dynamic_cast<const Text*>(c)) text = text ? text : t;
-        else if (auto* s = dynamic_cast<const Shadow*>(c)) shadow = shadow ? shadow : s;
+        if (auto* group = dynamic_cast<const CanvasGroup*>(c))
+            alpha *= group->alpha;
+        else if (auto* i = dynamic_cast<const Image*>(c))
+            image = image ? image : i;
+        else if (auto* t = dynamic_cast<const Text*>(c))
+            text = text ? text : t;
+        else if (auto* s = dynamic_cast<const Shadow*>(c))
+            shadow = shadow ? shadow : s;
     }
     if (alpha <= 0) return; // nothing below can show through a transparent group
 
@@ -129,7 +143,8 @@ void SdlRenderer::DrawNode(const Node& node, float alpha) {
         if (shadow && !image) DrawText(*text, node, shadowM, shadowColor(*text));
         DrawText(*text, node, m, WithAlpha(text->color, alpha));
     }
-    for (auto& child : node.children()) DrawNode(*child, alpha);
+    for (auto& child : node.children())
+        DrawNode(*child, alpha);
 }
 
 void SdlRenderer::DrawImage(const Image& image, const Node& node, const Affine& m, Color color) {
@@ -259,7 +274,8 @@ void SdlRenderer::FillConvex(std::vector<Vec2>& outline, Color color) {
     std::vector<Vec2> pts;
     for (Vec2 p : outline)
         if (pts.empty() || (p - pts.back()).Length() > 0.01f) pts.push_back(p);
-    while (pts.size() > 1 && (pts.front() - pts.back()).Length() <= 0.01f) pts.pop_back();
+    while (pts.size() > 1 && (pts.front() - pts.back()).Length() <= 0.01f)
+        pts.pop_back();
     size_t n = pts.size();
     if (n < 3) return;
     float area = 0;
@@ -277,12 +293,8 @@ void SdlRenderer::FillConvex(std::vector<Vec2>& outline, Color color) {
 
     SDL_Color solid = ToSdl(color), clear = solid;
     clear.a = 0;
-    Vec2 center{};
-    for (Vec2 p : pts) center = center + p;
-    center = center * (1.0f / float(n));
     vertices_.clear();
     indices_.clear();
-    vertices_.push_back({{center.x, center.y}, solid, {0, 0}});
     // Each outline point becomes an inner (opaque) and an outer (clear) vertex half a pixel
     // either side of the edge: the colour ramp between them is the anti-aliased border.
     for (size_t i = 0; i < n; ++i) {
@@ -295,13 +307,31 @@ void SdlRenderer::FillConvex(std::vector<Vec2>& outline, Color color) {
         vertices_.push_back({{inner.x, inner.y}, solid, {0, 0}});
         vertices_.push_back({{outer.x, outer.y}, clear, {0, 0}});
     }
+    auto inner = [](size_t i) { return int(2 * i); };
     for (size_t i = 0; i < n; ++i) {
-        int in0 = int(1 + 2 * i), out0 = in0 + 1;
-        int in1 = int(1 + 2 * ((i + 1) % n)), out1 = in1 + 1;
-        indices_.insert(indices_.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
+        size_t k = (i + 1) % n;
+        indices_.insert(indices_.end(),
+                        {inner(i), inner(i) + 1, inner(k) + 1, inner(i), inner(k) + 1, inner(k)});
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()),
-                       indices_.data(), int(indices_.size()));
+    // The inside in horizontal slabs from the top down, walking both sides of the outline:
+    // software rasterisers visit each triangle's bounding box, which a fan from the centre
+    // would make many times larger than the shape.
+    size_t top = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (pts[i].y < pts[top].y) top = i;
+    size_t left = top, right = top;
+    for (size_t placed = 1; placed < n; ++placed) {
+        size_t nextLeft = (left + n - 1) % n, nextRight = (right + 1) % n;
+        if (pts[nextLeft].y < pts[nextRight].y) {
+            indices_.insert(indices_.end(), {inner(left), inner(right), inner(nextLeft)});
+            left = nextLeft;
+        } else {
+            indices_.insert(indices_.end(), {inner(left), inner(right), inner(nextRight)});
+            right = nextRight;
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
 }
 
 const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {

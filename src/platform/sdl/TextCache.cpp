@@ -12,11 +12,13 @@
 namespace Platform::Sdl {
 
 namespace {
-constexpr int64_t kIdleFrames = 300;     // about five seconds at 60 frames per second
+constexpr int64_t kIdleFrames = 300; // about five seconds at 60 frames per second
 constexpr int64_t kSweepEveryFrames = 60;
 constexpr size_t kMaxLabels = 1024;
 
-Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Channel(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 // Source-over of a non-premultiplied ARGB surface onto another. SDL's own blend darkens glyph
 // edges that land on transparent pixels, which shows as grey fringes once the label is blended
@@ -27,8 +29,8 @@ void Composite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
     for (int y = y0; y < y1; ++y) {
         auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
                                                   y * src->pitch);
-        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) +
-                                            (y + dy) * dst->pitch);
+        auto* d =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (y + dy) * dst->pitch);
         for (int x = x0; x < x1; ++x) {
             Uint32 sp = s[x], &dp = d[x + dx];
             float sa = float(sp >> 24) / 255, da = float(dp >> 24) / 255;
@@ -90,7 +92,8 @@ TextCache::TextCache(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), fonts_(std::move(fonts)) {}
 
 TextCache::~TextCache() {
-    for (auto& [text, entry] : entries_) Release(entry);
+    for (auto& [text, entry] : entries_)
+        Release(entry);
 }
 
 bool TextCache::Matches(const Entry& entry, const Key& key) {
@@ -160,7 +163,8 @@ void TextCache::Evict() {
     if (entries_.size() <= kMaxLabels) return;
     // Still too many labels drawn recently: drop the least recently drawn.
     std::vector<int64_t> ages;
-    for (auto& [text, entry] : entries_) ages.push_back(entry.lastDrawn);
+    for (auto& [text, entry] : entries_)
+        ages.push_back(entry.lastDrawn);
     std::nth_element(ages.begin(), ages.begin() + (ages.size() - kMaxLabels), ages.end());
     dropOlderThan(ages[ages.size() - kMaxLabels]);
 }

@@ -98,37 +98,51 @@ std::vector<Char> ParseMarkup(std::string_view text, bool richText, std::vector<
 
 // --- Character classes --------------------------------------------------------------------
 
-bool InRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+bool InRange(char32_t c, char32_t lo, char32_t hi) {
+    return c >= lo && c <= hi;
+}
 
-bool IsThai(char32_t c) { return InRange(c, 0x0E00, 0x0E7F); }
+bool IsThai(char32_t c) {
+    return InRange(c, 0x0E00, 0x0E7F);
+}
 bool IsThaiMark(char32_t c) {
     return c == 0x0E31 || InRange(c, 0x0E34, 0x0E3A) || InRange(c, 0x0E47, 0x0E4E);
 }
-bool IsThaiLeadingVowel(char32_t c) { return InRange(c, 0x0E40, 0x0E44); }
+bool IsThaiLeadingVowel(char32_t c) {
+    return InRange(c, 0x0E40, 0x0E44);
+}
 // Vowels written after their consonant; sara am also puts a mark above it.
 bool IsThaiFollowingVowel(char32_t c) {
     return c == 0x0E30 || c == 0x0E32 || c == 0x0E33 || c == 0x0E45;
 }
 bool IsHangul(char32_t c) {
-    return InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F) ||
-           InRange(c, 0xA960, 0xA97F) || InRange(c, 0xAC00, 0xD7FF);
+    return InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F) || InRange(c, 0xA960, 0xA97F) ||
+           InRange(c, 0xAC00, 0xD7FF);
 }
-bool IsKana(char32_t c) { return InRange(c, 0x3040, 0x30FF) || InRange(c, 0x31F0, 0x31FF); }
+bool IsKana(char32_t c) {
+    return InRange(c, 0x3040, 0x30FF) || InRange(c, 0x31F0, 0x31FF);
+}
 bool IsIdeograph(char32_t c) {
-    return InRange(c, 0x3400, 0x4DBF) || InRange(c, 0x4E00, 0x9FFF) ||
-           InRange(c, 0xF900, 0xFAFF) || InRange(c, 0x20000, 0x3FFFF);
+    return InRange(c, 0x3400, 0x4DBF) || InRange(c, 0x4E00, 0x9FFF) || InRange(c, 0xF900, 0xFAFF) ||
+           InRange(c, 0x20000, 0x3FFFF);
 }
 bool IsCjkSymbol(char32_t c) {
     return InRange(c, 0x3000, 0x303F) || InRange(c, 0x3200, 0x33FF) || InRange(c, 0xFF00, 0xFFEF);
 }
-bool IsCjk(char32_t c) { return IsHangul(c) || IsKana(c) || IsIdeograph(c) || IsCjkSymbol(c); }
+bool IsCjk(char32_t c) {
+    return IsHangul(c) || IsKana(c) || IsIdeograph(c) || IsCjkSymbol(c);
+}
 // Scripts written without spaces, where a line may break between any two characters.
-bool BreaksAnywhere(char32_t c) { return IsKana(c) || IsIdeograph(c) || IsCjkSymbol(c); }
+bool BreaksAnywhere(char32_t c) {
+    return IsKana(c) || IsIdeograph(c) || IsCjkSymbol(c);
+}
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 bool IsCombining(char32_t c) {
-    return IsThaiMark(c) || c == 0x0E33 || InRange(c, 0x0300, 0x036F) || InRange(c, 0x1AB0, 0x1AFF) ||
-           InRange(c, 0x20D0, 0x20FF) || InRange(c, 0xFE00, 0xFE0F) ||
+    return IsThaiMark(c) || c == 0x0E33 || InRange(c, 0x0300, 0x036F) ||
+           InRange(c, 0x1AB0, 0x1AFF) || InRange(c, 0x20D0, 0x20FF) || InRange(c, 0xFE00, 0xFE0F) ||
            InRange(c, 0xFE20, 0xFE2F) || c == 0x200D || InRange(c, 0x3099, 0x309A);
 }
 // Spaces, digits and ASCII punctuation take the face of the text around them.
@@ -139,16 +153,16 @@ bool IsNeutral(char32_t c) {
 // Closing marks that must not start a line, and opening marks that must not end one.
 bool NoBreakBefore(char32_t c) {
     static const std::set<char32_t> kSet{
-        ',', '.', '!', '?', ')', ']', '}', ':', ';', '%', 0x3001, 0x3002, 0xFF0C, 0xFF0E,
-        0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0xFF09, 0x300D, 0x300F, 0x3011, 0x3009, 0x300B, 0x3015,
-        0xFF5D, 0x30FC, 0x3063, 0x3083, 0x3085, 0x3087, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049,
-        0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30F6, 0x30FB,
-        0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE, 0x2026};
+        ',',    '.',    '!',    '?',    ')',    ']',    '}',    ':',    ';',    '%',    0x3001,
+        0x3002, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0xFF09, 0x300D, 0x300F, 0x3011,
+        0x3009, 0x300B, 0x3015, 0xFF5D, 0x30FC, 0x3063, 0x3083, 0x3085, 0x3087, 0x3041, 0x3043,
+        0x3045, 0x3047, 0x3049, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30A1, 0x30A3, 0x30A5, 0x30A7,
+        0x30A9, 0x30F6, 0x30FB, 0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE, 0x2026};
     return kSet.count(c) > 0;
 }
 bool NoBreakAfter(char32_t c) {
-    static const std::set<char32_t> kSet{'(', '[', '{', 0xFF08, 0x300C, 0x300E, 0x3010,
-                                         0x3008, 0x300A, 0x3014, 0xFF5B};
+    static const std::set<char32_t> kSet{'(',    '[',    '{',    0xFF08, 0x300C, 0x300E,
+                                         0x3010, 0x3008, 0x300A, 0x3014, 0xFF5B};
     return kSet.count(c) > 0;
 }
 
@@ -181,8 +195,10 @@ std::vector<FontFace> AssignFaces(FontLibrary& fonts, const std::vector<Char>& c
     for (size_t i = 0; i < chars.size(); ++i) {
         char32_t c = chars[i].cp;
         neutral[i] = IsNeutral(c) || c == '\n';
-        if (IsThai(c)) faces[i].family = FontFamily::Thai;
-        else if (IsCjk(c)) faces[i].family = cjk;
+        if (IsThai(c))
+            faces[i].family = FontFamily::Thai;
+        else if (IsCjk(c))
+            faces[i].family = cjk;
     }
     // Neutral characters follow the previous face, or the next one at the start of a line.
     for (size_t i = 0; i < chars.size(); ++i) {
@@ -299,8 +315,8 @@ private:
     void Place(Unit& unit) {
         TextLine& line = lines_.back();
         for (Piece& piece : unit.pieces) {
-            line.runs.push_back(TextRun{piece.utf8, piece.face, piece.color, lineTotal_,
-                                        piece.width});
+            line.runs.push_back(
+                TextRun{piece.utf8, piece.face, piece.color, lineTotal_, piece.width});
             lineTotal_ += piece.width;
             trailingSpace_ = piece.space ? trailingSpace_ + piece.width : 0;
         }
@@ -369,7 +385,8 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle
     // rhythm whatever script each holds.
     std::set<FontFace> used{FontFace{FontFamily::Latin, style.bold}};
     for (auto& line : layout.lines)
-        for (auto& run : line.runs) used.insert(run.face);
+        for (auto& run : line.runs)
+            used.insert(run.face);
     float ascent = 0, descent = 0, skip = 0;
     for (const FontFace& face : used) {
         if (TTF_Font* font = fonts.Get(face, style.pixelSize)) {
@@ -381,9 +398,11 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle
     layout.ascent = ascent;
     layout.lineAdvance = skip * style.lineSpacing;
     layout.height = ascent + descent + layout.lineAdvance * float(layout.lines.size() - 1);
-    for (auto& line : layout.lines) layout.width = std::max(layout.width, line.width);
+    for (auto& line : layout.lines)
+        layout.width = std::max(layout.width, line.width);
     float fraction = HorizontalFraction(style.alignment);
-    for (auto& line : layout.lines) line.x = (layout.width - line.width) * fraction;
+    for (auto& line : layout.lines)
+        line.x = (layout.width - line.width) * fraction;
     return layout;
 }
 

@@ -43,7 +43,7 @@ struct TextLine {
 struct TextLayout {
     std::vector<TextLine> lines;
     std::vector<Color> colors{Color::White()}; // markup colours after the label's own
-    float width = 0;       // widest line, pixels
+    float width = 0;                           // widest line, pixels
     float height = 0;      // first line's height plus the advance of each further line
     float ascent = 0;      // baseline of the first line below the block's top
     float lineAdvance = 0; // baseline to baseline

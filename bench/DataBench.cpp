@@ -1,0 +1,127 @@
+// Loading the static tables with the locale index, opening the player record and saving it,
+// each reported against the cost of only reading (or writing) the same files in the same run.
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <unistd.h>
+
+#include "data/FLDatabase.h"
+#include "data/Locale.h"
+#include "data/ServerStatic.h"
+#include "platform/FileSystem.h"
+#include "platform/Resources.h"
+#include "platform/core/EngineCore.h"
+#include "player/LXUser.h"
+
+namespace {
+
+class DataBenchEngine {
+public:
+    DataBenchEngine() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "findlet-databench-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data());
+        Platform::Core::EngineConfig config;
+        config.resourcesDir = FINDLET_BENCH_RESOURCES_DIR;
+        config.dataDir = dir_;
+        config.headless = true;
+        Platform::Core::EngineCore::Create(config);
+        ServerStatic::Clear();
+        LXUser::Unload();
+    }
+    ~DataBenchEngine() {
+        LXUser::Unload();
+        ServerStatic::Clear();
+        Platform::Core::EngineCore::Destroy();
+        std::filesystem::remove_all(dir_);
+    }
+
+private:
+    std::string dir_;
+};
+
+double SecondsEach(int reps, const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i)
+        work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reps;
+}
+
+// The files the loader reads: the version file and every table it names.
+void ReadStaticFiles() {
+    auto versions = Platform::Resources::LoadText("text/statics/versions");
+    auto json = KestrelUtil::RecordJson::Parse(versions.value_or("{}"));
+    for (const auto& [name, version] : json->items()) {
+        auto text = Platform::Resources::LoadText("text/statics/" + name +
+                                                  std::to_string(version.get<int>()));
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void LoadStaticTables() {
+    ServerStatic::Clear();
+    FLDatabase loader;
+    loader.LoadTables();
+    benchmark::DoNotOptimize(Statics::Locale::Get("GIFT")); // builds the key index
+}
+
+void Report(benchmark::State& state, double seconds, double floor, const char* floorName) {
+    state.counters["ms"] = seconds * 1e3;
+    state.counters[std::string(floorName) + "_ms"] = floor * 1e3;
+    state.counters[std::string("x_") + floorName] = seconds / floor;
+}
+
+template <class F> double TimeLoop(benchmark::State& state, F&& work) {
+    int64_t n = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        work();
+        ++n;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           double(std::max<int64_t>(n, 1));
+}
+
+void BM_LoadStaticTables(benchmark::State& state) {
+    DataBenchEngine engine;
+    double floor = SecondsEach(200, ReadStaticFiles);
+    Report(state, TimeLoop(state, LoadStaticTables), floor, "read");
+}
+BENCHMARK(BM_LoadStaticTables);
+
+void BM_UserInitExistingRecord(benchmark::State& state) {
+    DataBenchEngine engine;
+    LoadStaticTables(); // the record's gifts come from the tables
+    LXUser::Init();     // writes the new record
+    std::string path = UserData::FilePath();
+    double floor =
+        SecondsEach(500, [&] { benchmark::DoNotOptimize(Platform::FileSystem::ReadFile(path)); });
+    Report(state,
+           TimeLoop(state,
+                    [] {
+                        LXUser::Unload();
+                        LXUser::Init();
+                    }),
+           floor, "read");
+}
+BENCHMARK(BM_UserInitExistingRecord);
+
+void BM_UserSave(benchmark::State& state) {
+    DataBenchEngine engine;
+    LoadStaticTables();
+    LXUser::Init();
+    std::string path = UserData::FilePath();
+    std::string content = Platform::FileSystem::ReadFile(path).value_or("");
+    double floor = SecondsEach(50, [&] { Platform::FileSystem::WriteFileAtomic(path, content); });
+    Report(state,
+           TimeLoop(state,
+                    [] {
+                        LXUser::SetCash(LXUser::Cash() + 1);
+                        LXUser::Save();
+                    }),
+           floor, "write");
+}
+BENCHMARK(BM_UserSave);
+
+} // namespace

@@ -57,7 +57,9 @@ private:
     Core::EngineCore* engine_;
 };
 
-std::string Numbered(std::string name, int n) { return name.append(std::to_string(n)); }
+std::string Numbered(std::string name, int n) {
+    return name.append(std::to_string(n));
+}
 
 // Ten panels of a hundred nodes each: images, labels every fifth, a button every tenth.
 Json BusyScene() {
@@ -69,8 +71,7 @@ Json BusyScene() {
                       {"children", Json::array()}};
         for (int i = 0; i < 99; ++i) {
             Json comps = Json::array({{{"type", "Image"}, {"color", "#ffffff"}}});
-            if (i % 5 == 0)
-                comps.push_back({{"type", "Text"}, {"text", Numbered("Cell ", i)}});
+            if (i % 5 == 0) comps.push_back({{"type", "Text"}, {"text", Numbered("Cell ", i)}});
             if (i % 10 == 0) comps.push_back({{"type", "Button"}});
             panel["children"].push_back({{"name", Numbered("N", i)},
                                          {"pos", {(i % 10) * 60 - 270, (i / 10) * 90 - 450}},

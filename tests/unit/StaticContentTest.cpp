@@ -96,6 +96,25 @@ TEST_F(StaticContentTest, MissionsBonusesAndGiftsAreComplete) {
     }
 }
 
+TEST_F(StaticContentTest, EveryLanguageHasTheSamePlaceholders) {
+    // The code fills "{0}", "{time}", ... the same way whatever the language.
+    const std::regex placeholder(R"(\{[A-Za-z0-9_]+\})");
+    auto placeholders = [&](const std::string& text) {
+        std::multiset<std::string> found;
+        for (std::sregex_iterator it(text.begin(), text.end(), placeholder), end; it != end; ++it)
+            found.insert(it->str());
+        return found;
+    };
+    using L = App::AppCommon::ELanguage;
+    for (int id : ServerStatic::GetKeys<Statics::Locale>()) {
+        const auto* row = ServerStatic::Get<Statics::Locale>(id);
+        auto english = placeholders(row->en);
+        for (L language : {L::Ko, L::Ja, L::Zh_Simp, L::Zh_Trad, L::De, L::Fr, L::Es, L::Th, L::Id})
+            EXPECT_EQ(placeholders(*row->Column(language)), english)
+                << row->key << " in language " << int(language);
+    }
+}
+
 TEST_F(StaticContentTest, TheRecordsTextKeysExistInAllLanguages) {
     for (const char* key : {"GIFT", "COIN", "INGAME_HINT", "MSG_ACCEPT"})
         ExpectTextInAllLanguages(key, "player record");

@@ -17,15 +17,23 @@ Color Multiply(Color a, Color b) {
 } // namespace
 
 struct Button::GroupCache {
-    std::vector<std::pair<const Node*, size_t>> chain; // each ancestor and its component count
+    struct Link {
+        const Node* node;
+        size_t componentCount;
+        std::weak_ptr<void> life; // a freed ancestor's address may come back as another node
+    };
+    std::vector<Link> chain; // the button's node and each ancestor
     std::vector<const CanvasGroup*> groups;
 
     bool Matches(const Node* from) const {
         size_t i = 0;
-        for (const Node* n = from; n; n = n->parent(), ++i)
-            if (i >= chain.size() || chain[i].first != n ||
-                chain[i].second != n->components().size())
+        for (const Node* n = from; n; n = n->parent(), ++i) {
+            if (i >= chain.size()) return false;
+            const Link& link = chain[i];
+            if (link.node != n || link.componentCount != n->components().size() ||
+                link.life.expired())
                 return false;
+        }
         return i == chain.size();
     }
 
@@ -33,7 +41,7 @@ struct Button::GroupCache {
         chain.clear();
         groups.clear();
         for (const Node* n = from; n; n = n->parent()) {
-            chain.push_back({n, n->components().size()});
+            chain.push_back({n, n->components().size(), n->LifeToken()});
             for (auto& c : n->components())
                 if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()))
                     groups.push_back(group);

@@ -5,7 +5,7 @@
 
 namespace Platform {
 
-class ContentSizeFitter : public Component {
+class ContentSizeFitter final : public Component {
 public:
     enum class Fit { Unconstrained, PreferredSize };
     Fit horizontalFit = Fit::Unconstrained;

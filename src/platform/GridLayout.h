@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-class GridLayout : public Component {
+class GridLayout final : public Component {
 public:
     enum class Axis { Horizontal, Vertical };        // which way cells fill first
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };

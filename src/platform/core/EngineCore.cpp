@@ -248,8 +248,16 @@ void EngineCore::QueueDestroy(Node* node) {
 namespace {
 void LayoutNode(Node& node, const Rect& parentRect, const Affine& parentWorld);
 
+// The layout pass visits every node each frame; an exact type check is several times cheaper
+// than a failing dynamic_cast, and nothing derives from these components.
+template <class T> T* LayoutComponent(const Node& node) {
+    for (auto& c : node.components())
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
 void LayoutChildren(Node& node) {
-    if (auto* grid = node.GetComponent<GridLayout>()) grid->Arrange();
+    if (auto* grid = LayoutComponent<GridLayout>(node)) grid->Arrange();
     for (auto& child : node.children()) LayoutNode(*child, node.rect(), node.worldMatrix());
 }
 } // namespace
@@ -265,7 +273,7 @@ void EngineCore::LayoutNow() {
 // Friends of Node cannot be free functions, so the per-node step goes through this.
 struct NodeLayout {
     static void Place(Node& node, const Rect& p, const Affine& parentWorld) {
-        if (auto* fitter = node.GetComponent<ContentSizeFitter>()) fitter->Fit();
+        if (auto* fitter = LayoutComponent<ContentSizeFitter>(node)) fitter->Fit();
         float ax0 = p.x + node.anchorMin.x * p.w, ax1 = p.x + node.anchorMax.x * p.w;
         float ay0 = p.y + node.anchorMin.y * p.h, ay1 = p.y + node.anchorMax.y * p.h;
         float w = ax1 - ax0 + node.sizeDelta.x, h = ay1 - ay0 + node.sizeDelta.y;

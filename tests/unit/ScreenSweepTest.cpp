@@ -1,0 +1,122 @@
+// What a player would see, checked over every language: every interface text has glyphs in the
+// fonts the renderer picks for it, and the first scene's texts fit their boxes on the screen,
+// also in the quit dialog in each of the ten languages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "app/AppCommon.h"
+#include "app/GameClasses.h"
+#include "app/PopupManager.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Engine.h"
+#include "platform/FileSystem.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/core/EngineClasses.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/sdl/TextLayout.h"
+
+using namespace Platform;
+using Language = App::AppCommon::ELanguage;
+
+namespace {
+
+const char* const kColumns[] = {"en", "ko", "ja", "zh_simp", "zh_trad",
+                                "de", "fr", "es", "th",      "id_"};
+
+// Decodes one UTF-8 sequence; the layout has already rejected nothing, so text is valid.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + size_t(k) < s.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+    i += size_t(extra) + 1;
+    return cp;
+}
+
+bool IsLayoutOnly(char32_t cp) {
+    return cp == ' ' || cp == '\n' || cp == 0x200B || cp == 0x00A0;
+}
+
+class ScreenSweepTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        fonts = Sdl::FontLibrary::ForResources();
+        engine->SetTextMeasurer(std::make_unique<Sdl::SdlTextMeasurer>(fonts));
+    }
+
+    // Every text below node that is shown, with its box: wrapped texts must fit the height,
+    // single-line ones the width as well (one unit of slack for rounding).
+    void ExpectTextsFit(Node& node, const std::string& context) {
+        std::vector<Text*> texts;
+        node.GetComponentsInChildren(texts, false);
+        for (Text* t : texts) {
+            if (!t->isActiveAndEnabled() || t->text().empty()) continue;
+            const Rect& box = t->node()->rect();
+            Vec2 need = engine->textMeasurer()->Measure(*t, t->wrap ? box.w : 0);
+            EXPECT_LE(need.y, box.h + 1) << context << ": " << t->node()->Path() << " \""
+                                         << t->text() << "\" is taller than its box";
+            if (!t->wrap) {
+                EXPECT_LE(need.x, box.w + 1) << context << ": " << t->node()->Path() << " \""
+                                             << t->text() << "\" is wider than its box";
+            }
+            Vec2 c = t->node()->ScreenCenter();
+            Vec2 canvas = engine->canvasSize();
+            EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x <= canvas.x && c.y <= canvas.y)
+                << context << ": " << t->node()->Path() << " lies off the screen";
+        }
+    }
+
+    std::shared_ptr<Sdl::FontLibrary> fonts;
+};
+
+} // namespace
+
+TEST_F(ScreenSweepTest, EveryInterfaceTextHasItsGlyphs) {
+    auto text = FileSystem::ReadFile(std::string(FINDLET_TEST_RESOURCES_DIR) +
+                                     "/text/statics/locale1.json");
+    ASSERT_TRUE(text);
+    auto rows = Json::parse(*text, nullptr, false);
+    ASSERT_TRUE(rows.is_array());
+    Sdl::TextStyle style;
+    for (auto& row : rows) {
+        for (const char* column : kColumns) {
+            std::string value = row.value(column, "");
+            auto layout = Sdl::LayoutText(*fonts, value, style, 0);
+            for (auto& line : layout.lines)
+                for (auto& run : line.runs)
+                    for (size_t i = 0; i < run.utf8.size();) {
+                        char32_t cp = NextCodePoint(run.utf8, i);
+                        if (IsLayoutOnly(cp)) continue;
+                        EXPECT_TRUE(fonts->HasGlyph(run.face, cp))
+                            << row.value("key", "") << " (" << column << ") U+" << std::hex
+                            << uint32_t(cp) << " has no glyph";
+                    }
+        }
+    }
+}
+
+TEST_F(ScreenSweepTest, TheFirstSceneAndTheQuitDialogFitInEveryLanguage) {
+    RegisterEngineClasses();
+    RegisterGameClasses();
+    std::vector<SceneError> errors;
+    Node* scene = Scene::Load("scenes/Game", errors);
+    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front().ToString());
+    Frames(10);
+    ExpectTextsFit(*scene, "first scene");
+
+    for (int lang = int(Language::En); lang <= int(Language::Id); ++lang) {
+        App::AppCommon::SetLanguage(Language(lang));
+        App::AppCommon::instance->ShowQuitPopup();
+        Frames(30); // past the show animation
+        ExpectTextsFit(*scene, std::string("quit dialog in ") + kColumns[lang - 1]);
+        MetaGame::PopupManager::HidePopup();
+        Frames(30);
+    }
+}

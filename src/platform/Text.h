@@ -14,6 +14,10 @@ enum class TextAnchor {
     LowerLeft, LowerCenter, LowerRight
 };
 
+// Where an anchor sits inside a box, as fractions from the left and from the top:
+// UpperLeft (0, 0), MiddleCenter (0.5, 0.5), LowerRight (1, 1).
+Vec2 AnchorFraction(TextAnchor anchor);
+
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }

@@ -19,12 +19,6 @@ int CellsThatFit(float length, float cell, float spacing) {
     return pitch > 0 ? std::max(1, int(std::floor((length + spacing + 0.001f) / pitch))) : 1;
 }
 
-// Where the cell block sits inside the free space along x and along y (0 = left / top).
-Vec2 AlignmentFraction(TextAnchor a) {
-    int i = int(a);
-    return {float(i % 3) * 0.5f, float(i / 3) * 0.5f};
-}
-
 std::vector<Node*> LaidOutChildren(const Node& node) {
     std::vector<Node*> out;
     for (auto& c : node.children())
@@ -84,7 +78,7 @@ void GridLayout::Arrange() {
 
     Vec2 used{usedCols * cellSize.x + (usedCols - 1) * spacing.x,
               usedRows * cellSize.y + (usedRows - 1) * spacing.y};
-    Vec2 align = AlignmentFraction(childAlignment);
+    Vec2 align = AnchorFraction(childAlignment);
     float left = paddingLeft + (inner.x - used.x) * align.x;
     float top = paddingTop + (inner.y - used.y) * align.y;
 

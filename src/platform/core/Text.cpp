@@ -78,4 +78,9 @@ Vec2 Text::PreferredSize() const {
     return {unwrapped.x, Core::MeasureText(*this, width).y};
 }
 
+Vec2 AnchorFraction(TextAnchor anchor) {
+    int i = int(anchor); // the enumeration runs row by row, left to right
+    return {float(i % 3) * 0.5f, float(i / 3) * 0.5f};
+}
+
 } // namespace Platform

@@ -44,36 +44,6 @@ int ArcSegments(float radiusPixels) {
     return std::clamp(int(std::ceil(std::numbers::pi_v<float> / 2 / step)), 2, 64);
 }
 
-float VerticalFraction(TextAnchor a) { // 0: bottom, 1: top (canvas space is y up)
-    switch (a) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight:
-        return 1;
-    case TextAnchor::LowerLeft:
-    case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight:
-        return 0;
-    default:
-        return 0.5f;
-    }
-}
-
-float HorizontalFraction(TextAnchor a) {
-    switch (a) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft:
-        return 0;
-    case TextAnchor::UpperRight:
-    case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight:
-        return 1;
-    default:
-        return 0.5f;
-    }
-}
-
 // Inside a rectangle, a smaller one of the given aspect, centred (preserveAspect).
 Rect FitAspect(const Rect& r, float aspect) {
     if (r.w <= 0 || r.h <= 0 || aspect <= 0) return r;
@@ -189,8 +159,9 @@ void SdlRenderer::DrawText(const Text& text, const Node& node, const Affine& m, 
     const TextCache::Label& label = text_.Get(text, text.wrap ? r.w * scale_ : 0, scale_);
     if (!label.texture) return;
     float w = float(label.width) / scale_, h = float(label.height) / scale_;
-    Rect block{r.x + (r.w - w) * HorizontalFraction(text.alignment),
-               r.y + (r.h - h) * VerticalFraction(text.alignment), w, h};
+    // Canvas space is y up: a block anchored at the top sits at the rectangle's high edge.
+    Vec2 anchor = AnchorFraction(text.alignment);
+    Rect block{r.x + (r.w - w) * anchor.x, r.y + (r.h - h) * (1 - anchor.y), w, h};
     Color tint = label.tintable ? color : Color{1, 1, 1, color.a};
     DrawPatch(label.texture, {0, 0, float(label.width), float(label.height)}, block, m, tint);
 }

@@ -345,21 +345,6 @@ private:
     float trailingSpace_ = 0;
 };
 
-float HorizontalFraction(TextAnchor a) {
-    switch (a) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft:
-        return 0;
-    case TextAnchor::UpperRight:
-    case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight:
-        return 1;
-    default:
-        return 0.5f;
-    }
-}
-
 } // namespace
 
 TextStyle TextStyle::Of(const Text& text, float scale) {
@@ -400,7 +385,7 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle
     layout.height = ascent + descent + layout.lineAdvance * float(layout.lines.size() - 1);
     for (auto& line : layout.lines)
         layout.width = std::max(layout.width, line.width);
-    float fraction = HorizontalFraction(style.alignment);
+    float fraction = AnchorFraction(style.alignment).x;
     for (auto& line : layout.lines)
         line.x = (layout.width - line.width) * fraction;
     return layout;

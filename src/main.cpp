@@ -16,7 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/core/EngineClasses.h"
 #include "platform/core/EngineCore.h"
-#include "platform/headless/FrontendSettings.h"
+#include "platform/core/FrontendSettings.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/SdlApp.h"
 
@@ -68,7 +68,7 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-int RunHeadless(const CommandLine& cl, const Platform::Headless::FrontendSettings& settings) {
+int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& settings) {
     Platform::Headless::HeadlessOptions options;
     options.resourcesDir = cl.resources;
     options.dataDir = cl.dataDir;
@@ -87,8 +87,9 @@ int RunHeadless(const CommandLine& cl, const Platform::Headless::FrontendSetting
     return driver.Run(fromStdin ? std::cin : file, fromStdin ? "stdin" : cl.script);
 }
 
-int RunDesktop(const CommandLine& cl) {
+int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& settings) {
     Platform::Sdl::DesktopOptions options;
+    if (!cl.settingsFile.empty()) options.device = settings;
     options.engine.resourcesDir = cl.resources;
     options.engine.dataDir = cl.dataDir;
     // Only a scripted run needs to replay its draws; a player gets fresh ones each time.
@@ -112,15 +113,15 @@ int Run(const CommandLine& cl) {
     Platform::BuildSettings::SetMarket(cl.market);
     Platform::BuildSettings::SetBackend(cl.backend);
 
-    Platform::Headless::FrontendSettings settings;
+    Platform::Core::FrontendSettings settings;
     std::string error;
     if (!cl.settingsFile.empty() &&
-        !Platform::Headless::FrontendSettings::Load(cl.settingsFile, settings, error))
+        !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
 
     if (cl.headless) return RunHeadless(cl, settings);
     if (!cl.script.empty()) return Fail("--script needs --headless");
-    return RunDesktop(cl);
+    return RunDesktop(cl, settings);
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 #include "platform/headless/HeadlessDriver.h"
 
 using namespace Platform;
-using Platform::Headless::FrontendSettings;
+using Platform::Core::FrontendSettings;
 using Platform::Headless::HeadlessDriver;
 using Platform::Headless::HeadlessOptions;
 
@@ -195,6 +195,29 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
         EXPECT_NE(run.err.find(reason), std::string::npos) << line << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+TEST_F(HeadlessDriverTest, EachAnswerIsFlushedBeforeTheNextCommandRuns) {
+    // What the output held at each flush: a program driving the game through a pipe reads an
+    // answer only once it is flushed.
+    struct FlushLog : std::stringbuf {
+        std::vector<std::string> flushed;
+        int sync() override {
+            flushed.push_back(str());
+            return 0;
+        }
+    } buffer;
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    std::istringstream in("print popups\nprint static Time.frameCount\n");
+    HeadlessOptions options;
+    options.resourcesDir = FINDLET_TEST_RESOURCES_DIR;
+    {
+        HeadlessDriver driver(options, out, err);
+        EXPECT_EQ(driver.Run(in, "test"), 0) << err.str();
+    }
+    ASSERT_FALSE(buffer.flushed.empty());
+    EXPECT_EQ(buffer.flushed.front(), "{\"popups\":[]}\n");
 }
 
 TEST_F(HeadlessDriverTest, SceneErrorsAreReportedAsTheyStand) {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/FrontendSettings.h"
+#include "platform/core/FrontendSettings.h"
 
 namespace Platform::Core {
 class EngineCore;
@@ -30,7 +30,7 @@ class VirtualClock;
 struct HeadlessOptions {
     std::string resourcesDir;
     std::string dataDir; // empty: a fresh temporary folder, removed when the run ends
-    FrontendSettings settings;
+    Core::FrontendSettings settings;
     uint64_t seed = 0;
     std::string version = "1.0.0";
     // Builds the first scene for `start` (the game's classes are the caller's to know); false

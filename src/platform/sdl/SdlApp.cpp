@@ -163,11 +163,18 @@ bool OpenWindow(Window& w, const std::string& title) {
     return w.renderer != nullptr;
 }
 
-void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary>& fonts) {
+void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary>& fonts,
+                     const std::optional<Core::FrontendSettings>& device) {
     engine.SetWallClock(std::make_unique<SdlWallClock>());
     engine.SetTextMeasurer(std::make_unique<SdlTextMeasurer>(fonts));
     engine.SetAudioDevice(std::make_unique<SdlAudioDevice>());
-    engine.SetDeviceServices(std::make_unique<SdlDeviceServices>());
+    if (!device) {
+        engine.SetDeviceServices(std::make_unique<SdlDeviceServices>());
+        return;
+    }
+    engine.SetDeviceServices(std::make_unique<SdlDeviceServices>(device->locale, device->network));
+    float scale = engine.canvasScale();
+    engine.SetSafeAreaInsets(device->safeTop / scale, device->safeBottom / scale);
 }
 
 void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
@@ -208,7 +215,7 @@ int RunInWindow(const DesktopOptions& options) {
     config.screenPixels = {float(pw), float(ph)};
     auto& engine = Core::EngineCore::Create(config);
     auto fonts = FontLibrary::ForResources();
-    InstallServices(engine, fonts);
+    InstallServices(engine, fonts, options.device);
     int status = 0;
     {
         SdlRenderer renderer(w.renderer, fonts);

@@ -9,6 +9,7 @@
 namespace Platform::Sdl {
 
 DeviceLocale SdlDeviceServices::SystemLocale() {
+    if (locale_) return *locale_;
     DeviceLocale locale{"en", "US"};
     SDL_Locale* preferred = SDL_GetPreferredLocales();
     if (preferred && preferred[0].language) {

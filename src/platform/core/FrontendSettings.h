@@ -7,7 +7,7 @@
 #include "platform/Device.h"
 #include "platform/Math.h"
 
-namespace Platform::Headless {
+namespace Platform::Core {
 
 struct FrontendSettings {
     DeviceLocale locale{"en", "US"};
@@ -22,4 +22,4 @@ struct FrontendSettings {
     static bool Parse(const std::string& text, FrontendSettings& out, std::string& error);
 };
 
-} // namespace Platform::Headless
+} // namespace Platform::Core

@@ -1,11 +1,11 @@
-#include "platform/headless/FrontendSettings.h"
+#include "platform/core/FrontendSettings.h"
 
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
-namespace Platform::Headless {
+namespace Platform::Core {
 
 namespace {
 using Json = nlohmann::ordered_json;
@@ -81,4 +81,4 @@ bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std
     return true;
 }
 
-} // namespace Platform::Headless
+} // namespace Platform::Core

@@ -5,7 +5,7 @@
 
 namespace App {
 
-void SpriteAnimator::Awake() {
+void SpriteAnimator::OnEnable() {
     if (playOnAwake) Play(m_Loop);
 }
 

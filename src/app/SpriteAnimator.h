@@ -12,8 +12,8 @@ namespace App {
 
 class SpriteAnimator : public SpriteImport {
 public:
-    bool m_Loop = false; // loop when started by playOnAwake
-    bool playOnAwake = false;
+    bool m_Loop = false;      // loop when started by playOnAwake
+    bool playOnAwake = false; // start by itself when shown
     Platform::Image* m_Image = nullptr;
     // This engine draws pictures in scenes and interfaces alike with Image, so the second
     // target is an Image too; either may be absent.
@@ -23,7 +23,9 @@ public:
     // (Re)starts from frame 0. Without frames there is nothing to show and nothing runs.
     void Play(bool inLoop);
 
-    void Awake() override;
+    // Routines end when a component is disabled, so an animation that starts by itself starts
+    // again each time its object is shown: a loading spinner shown a second time still turns.
+    void OnEnable() override;
     static void Reflect();
 
 private:

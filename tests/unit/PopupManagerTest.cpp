@@ -1,5 +1,6 @@
 // The popup manager and the basic popups: the stack of names, the hide animation that a
-// re-show cancels, one-shot button actions, and the back key of the application component.
+// re-show cancels, one-shot button actions, the open and close sounds, and the back key of the
+// application component.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "EngineFixture.h"
 #include "app/AppCommon.h"
 #include "app/GameClasses.h"
+#include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
@@ -18,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "platform/headless/AudioRecorder.h"
 #include "player/ExtensionMethod.h"
 
 using namespace Platform;
@@ -120,6 +123,12 @@ TEST_F(PopupManagerTest, APopupWithoutAnimatorGoesAtOnce) {
 }
 
 TEST_F(PopupManagerTest, AnUnregisteredClassShowsNothingAndLogsItsName) {
+    // The open and close sounds play whatever follows: also for no popup and an empty stack.
+    auto recorder = std::make_unique<Headless::AudioRecorder>();
+    Headless::AudioRecorder* audio = recorder.get();
+    engine->SetAudioDevice(std::move(recorder));
+    App::SoundManager::Init();
+    App::LXSoundManager::AssignClipID();
     std::vector<std::string> errors;
     int id = Log::AddHandler([&](LogType type, const std::string& text, const std::string&) {
         if (type == LogType::Error) errors.push_back(text);
@@ -129,6 +138,10 @@ TEST_F(PopupManagerTest, AnUnregisteredClassShowsNothingAndLogsItsName) {
     EXPECT_EQ(errors, Names{"PopupOption"});
     EXPECT_EQ(PopupManager::GetPopupCount(), 0);
     PopupManager::HidePopup(); // an empty stack: nothing to close
+    Names heard;
+    for (auto& played : audio->TakePlayed())
+        heard.push_back(played.clip);
+    EXPECT_EQ(heard, (Names{"guiro_1", "drum_2"}));
 }
 
 TEST_F(PopupManagerTest, ButtonActionsRunOnceAndOnlyCloseWhenTheyAskTo) {

@@ -103,8 +103,8 @@ TEST_F(SpriteAnimatorTest, ShowsEachFrameForItsIntervalOnceOrInALoop) {
         std::vector<std::pair<double, const char*>> seen; // seconds after Play, frame
     };
     const Case cases[] = {
-        {false, {{0.05, "f0"}, {0.15, "f1"}, {0.25, "f2"}, {0.35, "f2"}, {1.0, "f2"}}},
-        {true, {{0.05, "f0"}, {0.25, "f2"}, {0.35, "f0"}, {0.45, "f1"}}},
+        {false, {{0.0, "f0"}, {0.1, "f1"}, {0.18, "f1"}, {0.2, "f2"}, {0.35, "f2"}, {1.0, "f2"}}},
+        {true, {{0.0, "f0"}, {0.2, "f2"}, {0.3, "f0"}, {0.4, "f1"}}},
     };
     for (const Case& c : cases) {
         auto* animator = Make({"f0", "f1", "f2"});
@@ -119,6 +119,22 @@ TEST_F(SpriteAnimatorTest, ShowsEachFrameForItsIntervalOnceOrInALoop) {
         animator->node()->Destroy();
         Frames(1);
     }
+}
+
+TEST_F(SpriteAnimatorTest, StartsByItselfEachTimeItIsShown) {
+    auto* animator = Make({"f0", "f1", "f2"});
+    animator->m_Loop = animator->playOnAwake = true;
+    Node* node = animator->node();
+    node->SetActive(false);
+    node->SetActive(true);
+    Seconds(0.1);
+    EXPECT_EQ(image->sprite, "f1");
+    node->SetActive(false);
+    Seconds(0.1);
+    node->SetActive(true);
+    EXPECT_EQ(image->sprite, "f0");
+    Seconds(0.2);
+    EXPECT_EQ(image->sprite, "f2");
 }
 
 TEST_F(SpriteAnimatorTest, NoFramesShowNothingAndNeverSpin) {

@@ -53,8 +53,8 @@ void ReadStaticFiles() {
     auto versions = Platform::Resources::LoadText("text/statics/versions");
     auto json = KestrelUtil::RecordJson::Parse(versions.value_or("{}"));
     for (const auto& [name, version] : json->items()) {
-        auto text = Platform::Resources::LoadText("text/statics/" + name +
-                                                  std::to_string(version.get<int>()));
+        auto text = Platform::Resources::LoadText(
+            "text/statics/" + name + std::to_string(KestrelUtil::RecordJson::IntOf(&version)));
         benchmark::DoNotOptimize(text);
     }
 }

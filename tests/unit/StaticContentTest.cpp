@@ -18,6 +18,13 @@
 
 using Server::Static::GameSystems;
 using Statics::Systems;
+using Language = App::AppCommon::ELanguage;
+
+namespace {
+constexpr Language kAllLanguages[] = {
+    Language::En, Language::Ko, Language::Ja, Language::Zh_Simp, Language::Zh_Trad,
+    Language::De, Language::Fr, Language::Es, Language::Th,      Language::Id};
+} // namespace
 
 class StaticContentTest : public DataTest {
 protected:
@@ -30,9 +37,7 @@ protected:
     static void ExpectTextInAllLanguages(const std::string& key, const std::string& where) {
         const Statics::Locale* row = Statics::Locale::Get(key);
         ASSERT_NE(row, nullptr) << key << " (" << where << ") has no locale row";
-        using L = App::AppCommon::ELanguage;
-        for (L language :
-             {L::En, L::Ko, L::Ja, L::Zh_Simp, L::Zh_Trad, L::De, L::Fr, L::Es, L::Th, L::Id})
+        for (Language language : kAllLanguages)
             EXPECT_FALSE(row->Column(language)->empty())
                 << key << " (" << where << ") is empty in language " << int(language);
     }
@@ -112,6 +117,36 @@ TEST_F(StaticContentTest, EveryLanguageHasTheSamePlaceholders) {
         for (L language : {L::Ko, L::Ja, L::Zh_Simp, L::Zh_Trad, L::De, L::Fr, L::Es, L::Th, L::Id})
             EXPECT_EQ(placeholders(*row->Column(language)), english)
                 << row->key << " in language " << int(language);
+    }
+}
+
+TEST_F(StaticContentTest, EveryShippedTextIsWrittenInAllLanguages) {
+    for (int id : ServerStatic::GetKeys<Statics::Locale>())
+        ExpectTextInAllLanguages(ServerStatic::Get<Statics::Locale>(id)->key, "locale table");
+}
+
+TEST_F(StaticContentTest, FormatTextsCarryThePlaceholdersTheirReadersFill) {
+    const std::pair<const char*, std::vector<const char*>> formats[] = {
+        {"STAGECLER_COMMING_SOON", {"{time}"}},
+        {"MISSION_CONTENTS", {"{min}"}},
+        {"STAGE_SELECT_DAY", {"{0}"}},
+        {"COMMON_SEC", {"{0}"}},
+        {"MAIN_STAGE_STATUS_3", {"{0}", "{1}"}},
+        {"MSG_AD_MSG", {"{0}"}},
+        {"MSG_REMAIND_DAYS", {"{0}"}},
+        {"MSG_REMAIND_HOURS", {"{0}"}},
+        {"MSG_REMAIND_MINS", {"{0}"}},
+        {"MSG_GET_DAYS", {"{0}"}},
+        {"MSG_GET_HOURS", {"{0}"}},
+        {"MSG_GET_MINS", {"{0}"}},
+    };
+    for (const auto& [key, placeholders] : formats) {
+        const Statics::Locale* row = Statics::Locale::Get(key);
+        ASSERT_NE(row, nullptr) << key;
+        for (Language language : kAllLanguages)
+            for (const char* placeholder : placeholders)
+                EXPECT_NE(row->Column(language)->find(placeholder), std::string::npos)
+                    << key << " lacks " << placeholder << " in language " << int(language);
     }
 }
 

@@ -152,6 +152,52 @@ TEST_F(UserDataTest, FirstStartMigratesTheOldPreferenceKeys) {
     EXPECT_EQ(PlayerPrefs::GetInt("Lettrix.Cash"), 250); // only read, never removed
 }
 
+TEST_F(UserDataTest, EveryOldPreferenceKeyReachesItsOwnField) {
+    // Distinct values everywhere, so that a misspelt or swapped key shows.
+    const std::pair<const char*, const char*> numbers[] = {
+        {"Lettrix.RewardAdsCount", "rwd_ads_cnt"},
+        {"Lettrix.DailyBonusCount", "daily_bonus_cnt"},
+        {"Lettrix.Hint", "hint"},
+        {"Lettrix.Cash", "cash"},
+        {"Lettrix.PaidPlayCount", "p_ply_cnt"},
+        {"Lettrix.TodayPlayCount", "today_ply_cnt"},
+        {"Lettrix.PlayCount", "ply_cnt"},
+    };
+    const std::pair<const char*, const char*> texts[] = {
+        {"Lettrix.LastDailyBonusTime", "lst_bonus_tm"},
+        {"Lettrix.LastMessageTime", "lst_msg_tm"},
+        {"Lettrix.LastShopAdsTime", "lst_shop_ad_tm"},
+        {"Lettrix.LastShareTime", "lst_share_tm"},
+        {"Lettrix.LastPlayTime", "lst_play_tm"},
+        {"LX.FirstPlayTime", "f_ply_tm"},
+        {"Lettrix.AttendReward", "att_rwd"},
+        {"Lettrix.ConnectReward", "cnct_rwd"},
+        {"Lettrix.ConnectRewardDate", "cnct_rwd_dt"},
+    };
+    int next = 11;
+    for (auto [key, field] : numbers)
+        PlayerPrefs::SetInt(key, next++);
+    for (auto [key, field] : texts)
+        PlayerPrefs::SetString(key, "2025-01-" + std::to_string(next++) + " 00:00:00");
+    for (int k = 1; k <= 5; ++k) {
+        PlayerPrefs::SetInt("Lettrix.Mission_" + std::to_string(k), k % 2);
+        PlayerPrefs::SetInt("Lettrix.BonusCoin_" + std::to_string(k), (k + 1) % 2);
+    }
+    PlayerPrefs::SetInt("Lettrix.LastPlayDay", 9); // the day is not carried over
+    LXUser::Init();
+    Json stored = LXUser::StoredJson();
+    next = 11;
+    for (auto [key, field] : numbers)
+        EXPECT_EQ(stored[field], next++) << key;
+    for (auto [key, field] : texts)
+        EXPECT_EQ(stored[field], "2025-01-" + std::to_string(next++) + " 00:00:00") << key;
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(stored["qst_" + std::to_string(k)], k % 2 == 1) << k;
+        EXPECT_EQ(stored["b_coin_" + std::to_string(k)], k % 2 == 0) << k;
+    }
+    EXPECT_EQ(stored["l_ply_day"], 0);
+}
+
 TEST_F(UserDataTest, StoredFileIsBase64OfUtf16JsonInFieldOrder) {
     LXUser::Init();
     LXUser::SetCash(1234);

@@ -56,7 +56,7 @@ TEST_F(StaticLoadTest, LoadsExactlyTheTablesTheVersionFileNames) {
     EXPECT_EQ(LogsWith("Table not loaded with Server.Static.Mission").size(), 1u);
 
     // Loaded once per process: a second call answers at once without reading anything.
-    std::filesystem::remove_all(resourceDir);
+    std::filesystem::remove_all(ownResources);
     std::optional<bool> again;
     App::Database::Load([&again](bool ok) { again = ok; });
     EXPECT_EQ(again, true);

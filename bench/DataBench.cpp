@@ -11,34 +11,24 @@
 #include "data/ServerStatic.h"
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
+#include "BenchEngine.h"
 #include "platform/core/EngineCore.h"
 #include "player/LXUser.h"
 
 namespace {
 
+// The engine with the game's process-wide data emptied before and after.
 class DataBenchEngine {
 public:
-    DataBenchEngine() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "findlet-databench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        Platform::Core::EngineConfig config;
-        config.resourcesDir = FINDLET_BENCH_RESOURCES_DIR;
-        config.dataDir = dir_;
-        config.headless = true;
-        Platform::Core::EngineCore::Create(config);
-        ServerStatic::Clear();
-        LXUser::Unload();
-    }
-    ~DataBenchEngine() {
-        LXUser::Unload();
-        ServerStatic::Clear();
-        Platform::Core::EngineCore::Destroy();
-        std::filesystem::remove_all(dir_);
-    }
+    DataBenchEngine() { Reset(); }
+    ~DataBenchEngine() { Reset(); }
 
 private:
-    std::string dir_;
+    static void Reset() {
+        ServerStatic::Clear();
+        LXUser::Unload();
+    }
+    BenchEngine engine_;
 };
 
 double SecondsEach(int reps, const std::function<void()>& work) {

@@ -9,6 +9,7 @@
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "BenchEngine.h"
 #include "platform/core/EngineCore.h"
 
 using namespace Platform;
@@ -31,30 +32,6 @@ struct Ticker : Behaviour {
         }
     }
     void Awake() override { StartRoutine(Co_Tick()); }
-};
-
-class BenchEngine {
-public:
-    BenchEngine() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "findlet-bench-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data());
-        Core::EngineConfig config;
-        config.resourcesDir = FINDLET_BENCH_RESOURCES_DIR;
-        config.dataDir = dir_;
-        config.headless = true;
-        engine_ = &Core::EngineCore::Create(config);
-    }
-    ~BenchEngine() {
-        Core::EngineCore::Destroy();
-        std::filesystem::remove_all(dir_);
-    }
-    Core::EngineCore& operator*() { return *engine_; }
-    Core::EngineCore* operator->() { return engine_; }
-
-private:
-    std::string dir_;
-    Core::EngineCore* engine_;
 };
 
 std::string Numbered(std::string name, int n) {

@@ -10,6 +10,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "BenchEngine.h"
 #include "platform/core/EngineCore.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextMeasurer.h"
@@ -22,14 +23,6 @@ namespace {
 class Screen {
 public:
     Screen() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "findlet-bench-XXXXXX").string();
-        dataDir_ = mkdtemp(pattern.data());
-        Core::EngineConfig config;
-        config.resourcesDir = FINDLET_BENCH_RESOURCES_DIR;
-        config.dataDir = dataDir_;
-        config.headless = true;
-        engine = &Core::EngineCore::Create(config);
         target_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl_ = SDL_CreateSoftwareRenderer(target_);
         renderer = std::make_unique<SdlRenderer>(sdl_, FontLibrary::ForResources());
@@ -38,8 +31,6 @@ public:
         renderer.reset();
         SDL_DestroyRenderer(sdl_);
         SDL_FreeSurface(target_);
-        Core::EngineCore::Destroy();
-        std::filesystem::remove_all(dataDir_);
     }
 
     // A stage-select-like screen: 60 rounded cells with two labels each, capsules, a panel
@@ -71,11 +62,10 @@ public:
         engine->LayoutNow();
     }
 
-    Core::EngineCore* engine = nullptr;
+    BenchEngine engine;
     std::unique_ptr<SdlRenderer> renderer;
 
 private:
-    std::string dataDir_;
     SDL_Surface* target_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
 };

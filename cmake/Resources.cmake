@@ -47,7 +47,6 @@ endfunction()
 copy_content(content/scenes scenes)
 copy_content(content/statics text/statics)
 copy_content(content/anim anim)
-copy_content(content/settings .)
 
 add_subdirectory(tools/soundgen)
 

@@ -38,3 +38,17 @@ public:
 };
 
 } // namespace KestrelUtil
+
+// An enumeration written once, as a list of X(NAME, NUMBER) entries, gets its values and its
+// name table from that one list:
+//   #define FRUIT_IDS(X) X(NONE, 0) X(APPLE, 1)
+//   FINDLET_NAMED_ENUM(FruitID, FRUIT_IDS)
+#define FINDLET_ENUM_VALUE(name, number) name = number,
+#define FINDLET_ENUM_ENTRY(name, number) {#name, Enum::name},
+#define FINDLET_NAMED_ENUM(Type, LIST)                                                             \
+    enum class Type { LIST(FINDLET_ENUM_VALUE) };                                                  \
+    inline std::span<const ::KestrelUtil::EnumName<Type>> EnumNameTable(Type) {                    \
+        using Enum = Type;                                                                         \
+        static constexpr ::KestrelUtil::EnumName<Enum> kNames[] = {LIST(FINDLET_ENUM_ENTRY)};      \
+        return kNames;                                                                             \
+    }

@@ -103,34 +103,21 @@ protected:
     std::weak_ptr<void> life_;
 };
 
-class MoveTween : public NodeTween {
+// Eases one point-like value of a node (its position or scale) from where it is when the tween
+// begins to a target.
+class Vec2Tween : public NodeTween {
 public:
-    MoveTween(Node* node, Vec2 to) : NodeTween(node), to_(to) {}
-    void Begin() override { from_ = node_->anchoredPosition; }
-    void Apply(float k) override { node_->anchoredPosition = Vec2::Lerp(from_, to_, k); }
+    using Read = Vec2 (*)(const Node&);
+    using Write = void (*)(Node&, Vec2);
+    Vec2Tween(Node* node, Vec2 to, Read read, Write write)
+        : NodeTween(node), to_(to), read_(read), write_(write) {}
+    void Begin() override { from_ = read_(*node_); }
+    void Apply(float k) override { write_(*node_, Vec2::Lerp(from_, to_, k)); }
 
 private:
     Vec2 from_, to_;
-};
-
-class MoveWorldTween : public NodeTween {
-public:
-    MoveWorldTween(Node* node, Vec2 to) : NodeTween(node), to_(to) {}
-    void Begin() override { from_ = node_->WorldPosition(); }
-    void Apply(float k) override { node_->SetWorldPosition(Vec2::Lerp(from_, to_, k)); }
-
-private:
-    Vec2 from_, to_;
-};
-
-class ScaleTween : public NodeTween {
-public:
-    ScaleTween(Node* node, Vec2 to) : NodeTween(node), to_(to) {}
-    void Begin() override { from_ = node_->localScale; }
-    void Apply(float k) override { node_->localScale = Vec2::Lerp(from_, to_, k); }
-
-private:
-    Vec2 from_, to_;
+    Read read_;
+    Write write_;
 };
 
 // Moves through the points at an even pace: progress is spread over the segments by their
@@ -214,15 +201,21 @@ Tweener& Start(Target* target, float duration, Args&&... args) {
 } // namespace
 
 Tweener& Tween::Move(Node* node, Vec2 anchoredTo, float duration) {
-    return Start<MoveTween>(node, duration, anchoredTo);
+    return Start<Vec2Tween>(
+        node, duration, anchoredTo, [](const Node& n) { return n.anchoredPosition; },
+        [](Node& n, Vec2 v) { n.anchoredPosition = v; });
 }
 
 Tweener& Tween::MoveWorld(Node* node, Vec2 canvasTo, float duration) {
-    return Start<MoveWorldTween>(node, duration, canvasTo);
+    return Start<Vec2Tween>(
+        node, duration, canvasTo, [](const Node& n) { return n.WorldPosition(); },
+        [](Node& n, Vec2 v) { n.SetWorldPosition(v); });
 }
 
 Tweener& Tween::Scale(Node* node, Vec2 to, float duration) {
-    return Start<ScaleTween>(node, duration, to);
+    return Start<Vec2Tween>(
+        node, duration, to, [](const Node& n) { return n.localScale; },
+        [](Node& n, Vec2 v) { n.localScale = v; });
 }
 
 Tweener& Tween::Fade(Graphic* graphic, float alphaTo, float duration) {

@@ -35,16 +35,21 @@ void PrefsStore::Open(const std::string& path) {
     values_ = nlohmann::ordered_json::object();
     changed_ = false;
     auto text = FileSystem::ReadFile(path);
-    if (!text) return;
-    auto parsed = nlohmann::ordered_json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    if (text && !Read(*text))
         Log::Error("Preferences file " + path + " is not a JSON object; using defaults");
+}
+
+bool PrefsStore::Read(std::string_view text) {
+    values_ = nlohmann::ordered_json::object();
+    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
         // Rewritten at the next save, so the damage does not outlive this run.
         changed_ = true;
-        return;
+        return false;
     }
     for (auto& [key, value] : parsed.items())
         if (value.is_number() || value.is_string()) values_[key] = value;
+    return true;
 }
 
 void PrefsStore::Close() {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,10 @@ ClockState& Clocks();
 class PrefsStore {
 public:
     void Open(const std::string& path); // reads the file; bad content: defaults + error line
+    // Takes the store's content from a file's text; false (and an empty store that the next
+    // flush rewrites) when the text is not a JSON object. Values other than numbers and texts
+    // are dropped.
+    bool Read(std::string_view text);
     void Close();
     nlohmann::ordered_json& values() { return values_; }
     void MarkChanged() { changed_ = true; }

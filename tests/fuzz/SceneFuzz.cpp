@@ -1,0 +1,33 @@
+// The scene builder and the animation-clip reader on any JSON: a tree or a list of errors,
+// never a crash. Nothing is attached to the engine, so no game code runs.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/GameClasses.h"
+#include "platform/Scene.h"
+#include "platform/core/AnimationClip.h"
+#include "platform/core/CoreState.h"
+#include "platform/core/EngineClasses.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        // Prefabs resolve against a folder that does not exist: only the input is read.
+        Platform::Core::Paths().resources = "no-resources";
+        Platform::RegisterEngineClasses();
+        RegisterGameClasses();
+        return true;
+    }();
+    (void)registered;
+    auto json = Platform::Json::parse(reinterpret_cast<const char*>(data),
+                                      reinterpret_cast<const char*>(data) + size, nullptr, false);
+    if (json.is_discarded()) return 0;
+    std::vector<Platform::SceneError> errors;
+    auto tree = Platform::Scene::Build(json, "fuzz", errors);
+    if (!tree && errors.empty()) __builtin_trap(); // a failed build always says why
+    std::string error;
+    Platform::AnimationClip::Parse(json, "fuzz", error);
+    return 0;
+}

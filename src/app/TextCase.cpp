@@ -1,5 +1,7 @@
 #include "app/TextCase.h"
 
+#include "platform/Utf8.h"
+
 namespace App {
 
 namespace {
@@ -13,18 +15,6 @@ char32_t Upper(char32_t c) {
     return c;
 }
 
-void Append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 } // namespace
 
 std::string TextCase::ToUpper(std::string_view text) {
@@ -37,7 +27,7 @@ std::string TextCase::ToUpper(std::string_view text) {
             (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
             char32_t c =
                 char32_t((b0 & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
-            Append(out, Upper(c));
+            Platform::Utf8::Append(out, Upper(c));
             i += 2;
         } else {
             out += b0 < 0x80 ? char(Upper(b0)) : text[i];

@@ -1,5 +1,6 @@
 #pragma once
-// Keys the game reads each frame. Pointers reach components through Behaviour's pointer hooks.
+// Keys the game reads each frame. Pointers reach components through Behaviour's pointer hooks;
+// Engine::PointerCount tells how many are down.
 
 namespace Platform {
 
@@ -8,7 +9,6 @@ enum class Key { Back };
 class Input {
 public:
     static bool GetKeyDown(Key key); // went down during this frame
-    static int activePointerCount();
 };
 
 } // namespace Platform

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +17,6 @@ public:
     static void RegisterStatic(std::string name, Getter getter, std::string qualified = {});
     // nullptr when no such value is registered.
     static const Getter* FindStatic(std::string_view name);
-    static std::vector<std::string> StaticNames();
 
     // The player record in its stored JSON form, for "print record"; null JSON when no module
     // registered one.

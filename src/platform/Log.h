@@ -23,7 +23,6 @@ public:
 
     static int AddHandler(Handler handler);
     static void RemoveHandler(int id);
-    static void RemoveAllHandlers();
 };
 
 } // namespace Platform

@@ -2,37 +2,12 @@
 
 #include "app/AppCommon.h"
 #include "data/Locale.h"
+#include "platform/Utf8.h"
 
 namespace KestrelUtil {
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Next code point of UTF-8 text; a malformed sequence reads as one replacement character per
-// byte, so that damaged text still encodes.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
-    unsigned char lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-    if (extra < 0 || lead > 0xF4) return kReplacement;
-    char32_t cp = lead & (0x3F >> extra);
-    size_t start = i;
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            i = start;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
-    }
-    bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        i = start;
-        return kReplacement;
-    }
-    return cp;
-}
-
 void AppendUtf16Le(std::string& out, char16_t unit) {
     out.push_back(char(unit & 0xFF));
     out.push_back(char(unit >> 8));
@@ -42,7 +17,7 @@ std::string ToUtf16Le(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size() * 2);
     for (size_t i = 0; i < text.size();) {
-        char32_t cp = NextCodePoint(text, i);
+        char32_t cp = Platform::Utf8::Decode(text, i);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             AppendUtf16Le(bytes, char16_t(0xD800 + (cp >> 10)));
@@ -52,24 +27,6 @@ std::string ToUtf16Le(std::string_view text) {
         }
     }
     return bytes;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
 }
 
 // UTF-16LE bytes to UTF-8; nullopt for an odd byte count or an unpaired surrogate, which no
@@ -89,10 +46,11 @@ std::optional<std::string> FromUtf16Le(std::string_view bytes) {
             if (i + 3 >= bytes.size()) return std::nullopt;
             char16_t low = unitAt(i + 2);
             if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-            AppendUtf8(text, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00));
+            Platform::Utf8::Append(text,
+                                   0x10000 + ((char32_t(unit) - 0xD800) << 10) + (low - 0xDC00));
             i += 2;
         } else {
-            AppendUtf8(text, unit);
+            Platform::Utf8::Append(text, unit);
         }
     }
     return text;

@@ -37,6 +37,18 @@ TEST_F(PersistenceTest, PreferencesKeepTheirTypesAcrossARestart) {
     EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
 }
 
+// The store's file is JSON, which cannot hold malformed UTF-8: such a text used to make every
+// later save throw, the one at quit included.
+TEST_F(PersistenceTest, ATextWithMalformedBytesIsKeptReplacedAndStillSaves) {
+    PlayerPrefs::SetString("name", "Kim\xff\xc3");
+    PlayerPrefs::SetString("valid", "caf\xc3\xa9");
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Kim\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_EQ(PlayerPrefs::GetString("valid"), "caf\xc3\xa9");
+    EXPECT_NO_THROW(PlayerPrefs::Save());
+    Restart();
+    EXPECT_EQ(PlayerPrefs::GetString("name"), "Kim\xef\xbf\xbd\xef\xbf\xbd");
+}
+
 TEST_F(PersistenceTest, ADamagedPreferenceFileGivesDefaultsAndIsRewritten) {
     Core::EngineCore::Destroy();
     WriteData("prefs.json", "{\"IsMuteBGM\": 1, trailing garbage");

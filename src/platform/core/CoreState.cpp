@@ -61,7 +61,9 @@ void PrefsStore::Close() {
 
 void PrefsStore::Flush() {
     if (!changed_ || path_.empty()) return;
-    if (FileSystem::WriteFileAtomic(path_, values_.dump(2) + "\n"))
+    if (FileSystem::WriteFileAtomic(
+            path_,
+            values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n"))
         changed_ = false;
     else
         Log::Error("Could not write the preferences file " + path_);

@@ -35,7 +35,6 @@ public:
     nlohmann::ordered_json& values() { return values_; }
     void MarkChanged() { changed_ = true; }
     void Flush(); // writes atomically when changed
-    bool isOpen() const { return !path_.empty(); }
 
 private:
     std::string path_;

@@ -28,12 +28,18 @@ std::string NewUuid() {
     for (int i = 0; i < 32; ++i) {
         uint64_t word = i < 16 ? hi : lo;
         int nibble = int((word >> ((15 - i % 16) * 4)) & 0xF);
-        if (i == 12) nibble = 4;                       // version 4: random
-        if (i == 16) nibble = (nibble & 0x3) | 0x8;    // RFC 4122 variant
+        if (i == 12) nibble = 4;                    // version 4: random
+        if (i == 16) nibble = (nibble & 0x3) | 0x8; // RFC 4122 variant
         if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
         out += kHex[nibble];
     }
     return out;
+}
+
+// The frontend's device services; none before an engine exists.
+Core::DeviceServices* Services() {
+    auto* engine = Core::EngineCore::Get();
+    return engine ? engine->deviceServices() : nullptr;
 }
 
 bool AllowedScheme(const std::string& url) {
@@ -44,8 +50,7 @@ bool AllowedScheme(const std::string& url) {
 } // namespace
 
 DeviceLocale Device::SystemLocale() {
-    auto* engine = Core::EngineCore::Get();
-    auto* services = engine ? engine->deviceServices() : nullptr;
+    auto* services = Services();
     return services ? services->SystemLocale() : DeviceLocale{"en", "US"};
 }
 
@@ -64,8 +69,7 @@ const std::string& Device::UniqueIdentifier() {
 }
 
 bool Device::IsNetworkReachable() {
-    auto* engine = Core::EngineCore::Get();
-    auto* services = engine ? engine->deviceServices() : nullptr;
+    auto* services = Services();
     return services && services->IsNetworkReachable();
 }
 
@@ -74,8 +78,7 @@ void Device::OpenURL(const std::string& url) {
         Log::Error("Refused to open an address that is not http, https or mailto: " + url);
         return;
     }
-    auto* engine = Core::EngineCore::Get();
-    if (auto* services = engine ? engine->deviceServices() : nullptr) services->OpenURL(url);
+    if (auto* services = Services()) services->OpenURL(url);
 }
 
 } // namespace Platform

@@ -44,6 +44,14 @@ template <class F> void Guard(const char* where, F&& f) {
 // A drag that moves this far (reference units) from the press hands the pointer to the
 // enclosing drag receiver, cancelling the press.
 constexpr float kDragThreshold = 12;
+
+// Runs hook on every behaviour of the scene that is live now, each guarded on its own.
+template <class Hook> void NotifyLive(Node& root, const char* where, Hook hook) {
+    std::vector<Behaviour*> all;
+    root.GetComponentsInChildren(all, false);
+    for (auto* b : all)
+        if (b->isActiveAndEnabled()) Guard(where, [&] { hook(*b); });
+}
 } // namespace
 
 struct EngineCore::Impl {
@@ -72,13 +80,24 @@ struct EngineCore::Impl {
     float safeTop = 0, safeBottom = 0;
 };
 
+// OnDestroy for every behaviour below node that has woken, before the subtree is deleted.
+void EngineCore::RunDestroyHooks(Node& node) {
+    for (auto& c : node.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_)
+            Guard("OnDestroy", [b] { b->OnDestroy(); });
+    for (auto& child : node.children())
+        RunDestroyHooks(*child);
+}
+
 EngineCore& EngineCore::Create(const EngineConfig& config) {
     if (current) Destroy();
     current = new EngineCore(config);
     return *current;
 }
 
-EngineCore* EngineCore::Get() { return current; }
+EngineCore* EngineCore::Get() {
+    return current;
+}
 
 void EngineCore::Destroy() {
     delete current;
@@ -110,32 +129,40 @@ EngineCore::EngineCore(const EngineConfig& config)
 EngineCore::~EngineCore() {
     // Tear the scene down with its hooks, then the services it used.
     root_->SetActive(false);
-    std::function<void(Node&)> destroyHooks = [&](Node& n) {
-        for (auto& c : n.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_)
-                Guard("OnDestroy", [&] { b->OnDestroy(); });
-        for (auto& child : n.children()) destroyHooks(*child);
-    };
-    destroyHooks(*root_);
+    RunDestroyHooks(*root_);
     Scene::ForgetBindingsUnder(root_.get());
     root_.reset();
-    TweenManager::Clear();
+    TweenManager::Instance().Clear();
     MainThreadQueue::Clear();
     Prefs().Close();
     impl_->audioDevice.reset();
     if (current == this) current = nullptr;
 }
 
-void EngineCore::SetWallClock(std::unique_ptr<WallClock> clock) { impl_->wallClock = std::move(clock); }
-void EngineCore::SetTextMeasurer(std::unique_ptr<TextMeasurer> m) { impl_->textMeasurer = std::move(m); }
-void EngineCore::SetAudioDevice(std::unique_ptr<AudioDevice> d) { impl_->audioDevice = std::move(d); }
+void EngineCore::SetWallClock(std::unique_ptr<WallClock> clock) {
+    impl_->wallClock = std::move(clock);
+}
+void EngineCore::SetTextMeasurer(std::unique_ptr<TextMeasurer> m) {
+    impl_->textMeasurer = std::move(m);
+}
+void EngineCore::SetAudioDevice(std::unique_ptr<AudioDevice> d) {
+    impl_->audioDevice = std::move(d);
+}
 void EngineCore::SetDeviceServices(std::unique_ptr<DeviceServices> s) {
     impl_->deviceServices = std::move(s);
 }
-WallClock& EngineCore::wallClock() { return *impl_->wallClock; }
-TextMeasurer* EngineCore::textMeasurer() { return impl_->textMeasurer.get(); }
-AudioDevice* EngineCore::audioDevice() { return impl_->audioDevice.get(); }
-DeviceServices* EngineCore::deviceServices() { return impl_->deviceServices.get(); }
+WallClock& EngineCore::wallClock() {
+    return *impl_->wallClock;
+}
+TextMeasurer* EngineCore::textMeasurer() {
+    return impl_->textMeasurer.get();
+}
+AudioDevice* EngineCore::audioDevice() {
+    return impl_->audioDevice.get();
+}
+DeviceServices* EngineCore::deviceServices() {
+    return impl_->deviceServices.get();
+}
 
 // Canvas scaling: the reference width or height is matched, whichever keeps the whole
 // reference area on screen, so a wider window gets a wider canvas and a taller one a taller.
@@ -152,7 +179,9 @@ Vec2 EngineCore::canvasSize() const {
     return {screen_.x / s, screen_.y / s};
 }
 
-Vec2 EngineCore::PixelsToReference(Vec2 pixels) const { return pixels * (1 / canvasScale()); }
+Vec2 EngineCore::PixelsToReference(Vec2 pixels) const {
+    return pixels * (1 / canvasScale());
+}
 
 void EngineCore::SetSafeAreaInsets(float top, float bottom) {
     impl_->safeTop = std::max(0.0f, top);
@@ -164,13 +193,19 @@ Rect EngineCore::safeArea() const {
     return {0, impl_->safeBottom, c.x, c.y - impl_->safeTop - impl_->safeBottom};
 }
 
-int64_t EngineCore::frameCount() const { return Clocks().frameCount; }
+int64_t EngineCore::frameCount() const {
+    return Clocks().frameCount;
+}
 
-void EngineCore::MarkSceneLoaded() { Clocks().levelLoadGameTime = Clocks().gameTime; }
+void EngineCore::MarkSceneLoaded() {
+    Clocks().levelLoadGameTime = Clocks().gameTime;
+}
 
 // ---- live behaviours ----
 
-void EngineCore::RegisterLive(Behaviour* b) { impl_->live.push_back(b); }
+void EngineCore::RegisterLive(Behaviour* b) {
+    impl_->live.push_back(b);
+}
 
 void EngineCore::UnregisterLive(Behaviour* b) {
     auto& live = impl_->live;
@@ -199,7 +234,8 @@ void EngineCore::Frame(double realDelta) {
 
     auto input = std::move(impl_->input);
     impl_->input.clear();
-    for (auto& event : input) Guard("input", event);
+    for (auto& event : input)
+        Guard("input", event);
 
     // Update, then routines, over the behaviours live at the start of the pass.
     auto& live = impl_->live;
@@ -214,7 +250,7 @@ void EngineCore::Frame(double realDelta) {
     std::erase(live, nullptr);
 
     Guard("tweens", [&] {
-        TweenManager::Update(float(clocks.deltaTime), float(clocks.unscaledDeltaTime));
+        TweenManager::Instance().Update(float(clocks.deltaTime), float(clocks.unscaledDeltaTime));
     });
     Guard("layout", [this] { LayoutNow(); });
 
@@ -222,13 +258,7 @@ void EngineCore::Frame(double realDelta) {
     auto doomed = std::move(impl_->pendingDestroy);
     impl_->pendingDestroy.clear();
     for (Node* node : doomed) {
-        std::function<void(Node&)> hooks = [&](Node& n) {
-            for (auto& c : n.components())
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awake_)
-                    Guard("OnDestroy", [b] { b->OnDestroy(); });
-            for (auto& child : n.children()) hooks(*child);
-        };
-        hooks(*node);
+        RunDestroyHooks(*node);
         Scene::ForgetBindingsUnder(node);
         if (node->parent_) node->parent_->DetachChild(node).reset();
     }
@@ -258,7 +288,8 @@ template <class T> T* LayoutComponent(const Node& node) {
 
 void LayoutChildren(Node& node) {
     if (auto* grid = LayoutComponent<GridLayout>(node)) grid->Arrange();
-    for (auto& child : node.children()) LayoutNode(*child, node.rect(), node.worldMatrix());
+    for (auto& child : node.children())
+        LayoutNode(*child, node.rect(), node.worldMatrix());
 }
 } // namespace
 
@@ -320,9 +351,11 @@ Node* EngineCore::HitTest(Vec2 position) const {
         if (auto* group = n.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return;
         auto* g = n.GetComponent<Graphic>();
         if (g && g->enabled() && g->raycastTarget && n.ContainsScreenPoint(position)) found = &n;
-        for (auto& child : n.children()) visit(*child);
+        for (auto& child : n.children())
+            visit(*child);
     };
-    for (auto& child : root_->children()) visit(*child);
+    for (auto& child : root_->children())
+        visit(*child);
     return found;
 }
 
@@ -384,34 +417,33 @@ void EngineCore::PointerUp(int id, Vec2 position) {
     });
 }
 
-int EngineCore::pointerCount() const { return int(impl_->pointers.size()); }
+int EngineCore::pointerCount() const {
+    return int(impl_->pointers.size());
+}
 
-void EngineCore::KeyDown(Key key) { impl_->keysPending.insert(key); }
+void EngineCore::KeyDown(Key key) {
+    impl_->keysPending.insert(key);
+}
 
-bool EngineCore::KeyDownThisFrame(Key key) const { return impl_->keysThisFrame.count(key) > 0; }
+bool EngineCore::KeyDownThisFrame(Key key) const {
+    return impl_->keysThisFrame.count(key) > 0;
+}
 
 void EngineCore::SetFocus(bool hasFocus) {
     impl_->input.push_back([this, hasFocus] {
-        std::vector<Behaviour*> all;
-        root_->GetComponentsInChildren(all, false);
-        for (auto* b : all)
-            if (b->isActiveAndEnabled()) Guard("OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); });
+        NotifyLive(*root_, "OnApplicationFocus",
+                   [hasFocus](Behaviour& b) { b.OnApplicationFocus(hasFocus); });
     });
 }
 
 void EngineCore::ApplicationPause(bool paused) {
-    std::vector<Behaviour*> all;
-    root_->GetComponentsInChildren(all, false);
-    for (auto* b : all)
-        if (b->isActiveAndEnabled()) Guard("OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    NotifyLive(*root_, "OnApplicationPause",
+               [paused](Behaviour& b) { b.OnApplicationPause(paused); });
     if (paused) Prefs().Flush();
 }
 
 void EngineCore::ApplicationQuit() {
-    std::vector<Behaviour*> all;
-    root_->GetComponentsInChildren(all, false);
-    for (auto* b : all)
-        if (b->isActiveAndEnabled()) Guard("OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    NotifyLive(*root_, "OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
     Prefs().Flush();
 }
 
@@ -424,11 +456,6 @@ namespace Platform {
 bool Input::GetKeyDown(Key key) {
     auto* e = Core::EngineCore::Get();
     return e && e->KeyDownThisFrame(key);
-}
-
-int Input::activePointerCount() {
-    auto* e = Core::EngineCore::Get();
-    return e ? e->pointerCount() : 0;
 }
 
 Node* Engine::Root() {
@@ -450,6 +477,9 @@ void Engine::ForceLayout() {
     if (auto* e = Core::EngineCore::Get()) e->LayoutNow();
 }
 
-int Engine::PointerCount() { return Input::activePointerCount(); }
+int Engine::PointerCount() {
+    auto* e = Core::EngineCore::Get();
+    return e ? e->pointerCount() : 0;
+}
 
 } // namespace Platform

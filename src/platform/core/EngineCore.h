@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
-#include "platform/Component.h"
 #include "platform/Node.h"
 #include "platform/core/Services.h"
 
@@ -88,6 +88,7 @@ public:
 
 private:
     explicit EngineCore(const EngineConfig& config);
+    static void RunDestroyHooks(Node& node);
     struct Impl;
     EngineConfig config_;
     std::unique_ptr<Impl> impl_;

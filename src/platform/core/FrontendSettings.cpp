@@ -1,9 +1,8 @@
 #include "platform/core/FrontendSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/FileSystem.h"
 
 namespace Platform::Core {
 
@@ -31,11 +30,9 @@ bool ReadInset(const Json& j, const char* key, float& out, std::string& error) {
 } // namespace
 
 bool FrontendSettings::Load(const std::string& path, FrontendSettings& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot read the settings file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!Parse(text.str(), out, error)) {
+    auto text = FileSystem::ReadFile(path);
+    if (!text) return Fail(error, "cannot read the settings file " + path);
+    if (!Parse(*text, out, error)) {
         error = "settings file " + path + ": " + error;
         return false;
     }

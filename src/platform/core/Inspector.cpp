@@ -29,13 +29,9 @@ const Inspector::Getter* Inspector::FindStatic(std::string_view name) {
     return nullptr;
 }
 
-std::vector<std::string> Inspector::StaticNames() {
-    std::vector<std::string> names;
-    for (auto& [name, getter] : registry().statics) names.push_back(name);
-    return names;
+void Inspector::RegisterRecord(Getter getter) {
+    registry().record = std::move(getter);
 }
-
-void Inspector::RegisterRecord(Getter getter) { registry().record = std::move(getter); }
 
 nlohmann::ordered_json Inspector::Record() {
     auto& r = registry();

@@ -22,23 +22,34 @@ void Emit(LogType type, std::string_view text, std::string_view stack) {
     std::string t(text), s(stack);
     // A copy, so that a handler may remove itself while it runs.
     auto handlers = r.handlers;
-    for (auto& [id, handler] : handlers) handler(type, t, s);
+    for (auto& [id, handler] : handlers)
+        handler(type, t, s);
 }
 } // namespace
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-    case LogType::Log: return "log";
-    case LogType::Warning: return "warning";
-    case LogType::Error: return "error";
-    case LogType::Exception: return "exception";
+    case LogType::Log:
+        return "log";
+    case LogType::Warning:
+        return "warning";
+    case LogType::Error:
+        return "error";
+    case LogType::Exception:
+        return "exception";
     }
     return "log";
 }
 
-void Log::Info(std::string_view text) { Emit(LogType::Log, text, {}); }
-void Log::Warning(std::string_view text) { Emit(LogType::Warning, text, {}); }
-void Log::Error(std::string_view text) { Emit(LogType::Error, text, {}); }
+void Log::Info(std::string_view text) {
+    Emit(LogType::Log, text, {});
+}
+void Log::Warning(std::string_view text) {
+    Emit(LogType::Warning, text, {});
+}
+void Log::Error(std::string_view text) {
+    Emit(LogType::Error, text, {});
+}
 void Log::Exception(std::string_view text, std::string_view stack) {
     Emit(LogType::Exception, text, stack);
 }
@@ -54,12 +65,6 @@ void Log::RemoveHandler(int id) {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
     std::erase_if(r.handlers, [id](auto& h) { return h.first == id; });
-}
-
-void Log::RemoveAllHandlers() {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.handlers.clear();
 }
 
 } // namespace Platform

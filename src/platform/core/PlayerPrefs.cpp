@@ -1,5 +1,6 @@
 #include "platform/PlayerPrefs.h"
 
+#include "platform/Utf8.h"
 #include "platform/core/CoreState.h"
 
 namespace Platform {
@@ -36,13 +37,21 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return j && j->is_string() ? j->get<std::string>() : std::string(defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store(key, double(value)); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store(key, double(value));
+}
+// The store is written as JSON, which holds only valid UTF-8: a text from a damaged file or a
+// server reply is kept with its bad bytes replaced rather than making every later save fail.
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Store(key, std::string(value));
+    Store(key, Utf8::Sanitize(value));
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Lookup(key) != nullptr; }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Lookup(key) != nullptr;
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     auto& v = Core::Prefs().values();
@@ -57,8 +66,12 @@ void PlayerPrefs::DeleteAll() {
     Core::Prefs().MarkChanged();
 }
 
-void PlayerPrefs::Save() { Core::Prefs().Flush(); }
+void PlayerPrefs::Save() {
+    Core::Prefs().Flush();
+}
 
-nlohmann::ordered_json PlayerPrefs::Snapshot() { return Core::Prefs().values(); }
+nlohmann::ordered_json PlayerPrefs::Snapshot() {
+    return Core::Prefs().values();
+}
 
 } // namespace Platform

@@ -64,17 +64,13 @@ public:
 };
 
 std::shared_ptr<const Json> ParseScene(const std::string& text, std::string& error) {
-    SyntaxCheck check;
-    if (!Json::sax_parse(text, &check) || !check.message.empty()) {
-        error = "not valid JSON: " + (check.message.empty() ? "empty" : check.message);
-        return nullptr;
-    }
     auto doc = std::make_shared<Json>(Json::parse(text, nullptr, false));
-    if (doc->is_discarded()) {
-        error = "not valid JSON";
-        return nullptr;
-    }
-    return doc;
+    if (!doc->is_discarded()) return doc;
+    // Only a failed parse runs again, for the parser's message with its line and column.
+    SyntaxCheck check;
+    Json::sax_parse(text, &check);
+    error = "not valid JSON: " + (check.message.empty() ? "empty" : check.message);
+    return nullptr;
 }
 
 std::string SceneResource(const std::string& path) {
@@ -478,6 +474,19 @@ void Builder::Commit() {
     }
 }
 
+// A whole scene, detached, with its binds and handlers resolved against outer (where it will
+// hang); null when anything failed, leaving no trace in the registry.
+std::unique_ptr<Node> BuildScene(const std::shared_ptr<const Json>& doc, const std::string& file,
+                                 std::vector<SceneError>& errors, Node* outer) {
+    Builder builder(errors, outer, Builder::Mode::Scene);
+    auto root = builder.BuildNode(doc, *doc, file, "");
+    if (builder.failed() || !root) return nullptr;
+    builder.Resolve();
+    if (builder.failed()) return nullptr;
+    builder.Commit();
+    return root;
+}
+
 } // namespace
 
 std::string SceneError::ToString() const {
@@ -502,26 +511,14 @@ Node* Scene::Load(const std::string& resourcePath, std::vector<SceneError>& erro
         errors.push_back({file, "", error});
         return nullptr;
     }
-    Builder builder(errors, parent, Builder::Mode::Scene);
-    auto root = builder.BuildNode(doc, *doc, file, "");
-    if (builder.failed() || !root) return nullptr;
-    builder.Resolve();
-    if (builder.failed()) return nullptr;
-    builder.Commit();
+    auto root = BuildScene(doc, file, errors, parent);
     // Attaching activates the tree: Awake and OnEnable run with every binding in place.
-    return parent->AddChild(std::move(root));
+    return root ? parent->AddChild(std::move(root)) : nullptr;
 }
 
 std::unique_ptr<Node> Scene::Build(const Json& json, const std::string& file,
                                    std::vector<SceneError>& errors) {
-    auto doc = std::make_shared<const Json>(json);
-    Builder builder(errors, nullptr, Builder::Mode::Scene);
-    auto root = builder.BuildNode(doc, *doc, file, "");
-    if (builder.failed() || !root) return nullptr;
-    builder.Resolve();
-    if (builder.failed()) return nullptr;
-    builder.Commit();
-    return root;
+    return BuildScene(std::make_shared<const Json>(json), file, errors, nullptr);
 }
 
 std::unique_ptr<Node> Scene::Clone(const Node& node) {

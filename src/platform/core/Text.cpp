@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Node.h"
+#include "platform/Utf8.h"
 #include "platform/core/EngineCore.h"
 #include "platform/core/TextMetrics.h"
 
@@ -27,15 +28,6 @@ bool SkipMarkup(std::string_view s, size_t& i) {
     return false;
 }
 
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i++]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    char32_t cp = extra ? c & (0x3F >> extra) : c;
-    for (; extra > 0 && i < s.size(); --extra)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    return cp;
-}
-
 Vec2 Estimate(const Text& text, float wrapWidth) {
     std::string_view s = text.text();
     if (s.empty()) return {};
@@ -53,7 +45,7 @@ Vec2 Estimate(const Text& text, float wrapWidth) {
             endLine();
             ++i;
         } else if (!(text.richText && s[i] == '<' && SkipMarkup(s, i))) {
-            line += EmWidth(DecodeUtf8(s, i)) * em;
+            line += EmWidth(Utf8::Decode(s, i)) * em;
         }
     }
     endLine();

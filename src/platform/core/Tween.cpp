@@ -154,24 +154,20 @@ private:
     std::vector<float> lengths_; // distance along the chords to each point
 };
 
-class GraphicFade : public ComponentTween<Graphic> {
-public:
-    GraphicFade(Graphic* g, float to) : ComponentTween(g), to_(to) {}
-    void Begin() override { from_ = component_->color.a; }
-    void Apply(float k) override {
-        component_->color.a = std::clamp(from_ + (to_ - from_) * k, 0.0f, 1.0f);
-    }
+// A graphic's colour alpha or a canvas group's alpha, eased to a target within [0, 1].
+float& AlphaOf(Graphic& graphic) {
+    return graphic.color.a;
+}
+float& AlphaOf(CanvasGroup& group) {
+    return group.alpha;
+}
 
-private:
-    float from_ = 0, to_;
-};
-
-class GroupFade : public ComponentTween<CanvasGroup> {
+template <class C> class FadeTween : public ComponentTween<C> {
 public:
-    GroupFade(CanvasGroup* g, float to) : ComponentTween(g), to_(to) {}
-    void Begin() override { from_ = component_->alpha; }
+    FadeTween(C* target, float to) : ComponentTween<C>(target), to_(to) {}
+    void Begin() override { from_ = AlphaOf(*this->component_); }
     void Apply(float k) override {
-        component_->alpha = std::clamp(from_ + (to_ - from_) * k, 0.0f, 1.0f);
+        AlphaOf(*this->component_) = std::clamp(from_ + (to_ - from_) * k, 0.0f, 1.0f);
     }
 
 private:
@@ -219,11 +215,11 @@ Tweener& Tween::Scale(Node* node, Vec2 to, float duration) {
 }
 
 Tweener& Tween::Fade(Graphic* graphic, float alphaTo, float duration) {
-    return Start<GraphicFade>(graphic, duration, alphaTo);
+    return Start<FadeTween<Graphic>>(graphic, duration, alphaTo);
 }
 
 Tweener& Tween::Fade(CanvasGroup* group, float alphaTo, float duration) {
-    return Start<GroupFade>(group, duration, alphaTo);
+    return Start<FadeTween<CanvasGroup>>(group, duration, alphaTo);
 }
 
 Tweener& Tween::ColorTo(Graphic* graphic, Color to, float duration) {

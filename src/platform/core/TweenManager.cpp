@@ -43,6 +43,12 @@ void TweenManager::Complete(Entry& entry) {
     }
 }
 
+void TweenManager::BeginOnce(Tweener& t) {
+    if (t.started_) return;
+    t.started_ = true;
+    t.Begin();
+}
+
 void TweenManager::Advance(Entry& entry, float dt) {
     Tweener& t = *entry.tween;
     if (!t.TargetAlive()) {
@@ -51,10 +57,7 @@ void TweenManager::Advance(Entry& entry, float dt) {
     }
     t.elapsed_ += dt;
     if (t.elapsed_ < t.delay_) return;
-    if (!t.started_) {
-        t.started_ = true;
-        t.Begin();
-    }
+    BeginOnce(t);
     float progress = t.duration_ > 0 ? std::min(1.0f, (t.elapsed_ - t.delay_) / t.duration_) : 1;
     t.Apply(Evaluate(t.ease_, progress));
     if (progress >= 1) Complete(entry);
@@ -79,10 +82,7 @@ void TweenManager::Kill(TweenId id, bool complete) {
         entry->dead = true;
         return;
     }
-    if (!t.started_) {
-        t.started_ = true;
-        t.Begin();
-    }
+    BeginOnce(t);
     t.Apply(Evaluate(t.ease_, 1));
     Complete(*entry);
 }
@@ -111,15 +111,3 @@ void TweenManager::Clear() {
 }
 
 } // namespace Platform
-
-namespace Platform::Core {
-
-void TweenManager::Update(float gameDelta, float realDelta) {
-    Platform::TweenManager::Instance().Update(gameDelta, realDelta);
-}
-
-void TweenManager::Clear() {
-    Platform::TweenManager::Instance().Clear();
-}
-
-} // namespace Platform::Core

@@ -29,6 +29,7 @@ private:
     };
     Entry* Find(TweenId id);
     void Complete(Entry& entry);
+    static void BeginOnce(Tweener& tween); // captures the start value on the first update
     void Advance(Entry& entry, float dt);
 
     std::vector<Entry> tweens_;
@@ -37,14 +38,3 @@ private:
 };
 
 } // namespace Platform
-
-namespace Platform::Core {
-
-// What the frame loop and the engine's shutdown call.
-class TweenManager {
-public:
-    static void Update(float gameDelta, float realDelta);
-    static void Clear(); // the engine is shutting down
-};
-
-} // namespace Platform::Core

@@ -17,7 +17,6 @@ public:
 
     DeviceLocale SystemLocale() override { return locale_; }
     bool IsNetworkReachable() override { return network_; }
-    void SetNetworkReachable(bool reachable) { network_ = reachable; }
     void OpenURL(const std::string& url) override { urls_.push_back(url); }
 
     // The addresses opened since the last call.

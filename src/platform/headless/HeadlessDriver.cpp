@@ -224,8 +224,10 @@ void HeadlessDriver::RunFrames(int64_t count) {
     }
 }
 
-void HeadlessDriver::Emit(const std::string& line) {
-    out_ << line << '\n';
+// One JSON object a line; text that is not valid UTF-8 (a log line quoting damaged data) is
+// printed with replacement characters rather than failing the print.
+void HeadlessDriver::Emit(const Json& object) {
+    out_ << object.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
 void HeadlessDriver::Finish() {
@@ -272,15 +274,14 @@ void HeadlessDriver::Tap(const Args& args) {
     std::string error;
     Button* button = probe_->FindTappableButton(args[0], error);
     if (!button) throw ScriptError(error);
-    Vec2 centre = button->node()->ScreenCenter();
-    engine_->PointerDown(kTapPointer, centre);
-    RunFrames(1);
-    engine_->PointerUp(kTapPointer, centre);
-    RunFrames(1);
+    PressAndRelease(button->node()->ScreenCenter());
 }
 
 void HeadlessDriver::TapAt(const Args& args) {
-    Vec2 at = ParsePoint(args[0], args[1]);
+    PressAndRelease(ParsePoint(args[0], args[1]));
+}
+
+void HeadlessDriver::PressAndRelease(Vec2 at) {
     engine_->PointerDown(kTapPointer, at);
     RunFrames(1);
     engine_->PointerUp(kTapPointer, at);
@@ -341,47 +342,47 @@ void HeadlessDriver::PrintField(const Args& args) {
     std::string error;
     Json field = probe_->DescribeField(args[0], error);
     if (field.is_null()) throw ScriptError(error);
-    Emit(field.dump());
+    Emit(field);
 }
 
 void HeadlessDriver::PrintStatic(const Args& args) {
     const Inspector::Getter* getter = Inspector::FindStatic(args[0]);
     if (!getter) throw ScriptError("no static value is registered as " + args[0]);
-    Emit(Json{{"path", args[0]}, {"value", RoundFloats((*getter)())}}.dump());
+    Emit(Json{{"path", args[0]}, {"value", RoundFloats((*getter)())}});
 }
 
 void HeadlessDriver::PrintRecord(const Args&) {
-    Emit(Json{{"record", RoundFloats(Inspector::Record())}}.dump());
+    Emit(Json{{"record", RoundFloats(Inspector::Record())}});
 }
 
 void HeadlessDriver::PrintPrefs(const Args&) {
-    Emit(Json{{"prefs", RoundFloats(PlayerPrefs::Snapshot())}}.dump());
+    Emit(Json{{"prefs", RoundFloats(PlayerPrefs::Snapshot())}});
 }
 
 void HeadlessDriver::PrintPopups(const Args&) {
     const Inspector::Getter* stack = Inspector::FindStatic("PopupManager._popupStack");
-    Emit(Json{{"popups", stack ? (*stack)() : Json::array()}}.dump());
+    Emit(Json{{"popups", stack ? (*stack)() : Json::array()}});
 }
 
 void HeadlessDriver::PrintLog(const Args&) {
     Json lines = Json::array();
     for (auto& line : log_->Take())
         lines.push_back({{"type", LogTypeName(line.type)}, {"text", line.text}});
-    Emit(Json{{"log", lines}}.dump());
+    Emit(Json{{"log", lines}});
 }
 
 void HeadlessDriver::PrintSounds(const Args&) {
     Json sounds = Json::array();
     for (auto& played : audio_->TakePlayed())
         sounds.push_back({{"clip", played.clip}, {"kind", played.kind}});
-    Emit(Json{{"sounds", sounds}}.dump());
+    Emit(Json{{"sounds", sounds}});
 }
 
 void HeadlessDriver::PrintUrls(const Args&) {
     Json urls = Json::array();
     for (auto& url : device_->TakeUrls())
         urls.push_back(url);
-    Emit(Json{{"urls", urls}}.dump());
+    Emit(Json{{"urls", urls}});
 }
 
 } // namespace Platform::Headless

@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/Math.h"
 #include "platform/core/FrontendSettings.h"
 
 namespace Platform::Core {
@@ -67,7 +70,10 @@ private:
 
     void Execute(const Args& words);
     void RunFrames(int64_t count);
-    void Emit(const std::string& line);
+    // A press, a frame, the release and a frame: a handler that fires one frame after the
+    // press has run when a tap returns.
+    void PressAndRelease(Vec2 at);
+    void Emit(const nlohmann::ordered_json& object);
     void Finish(); // the application quits as the engine's would: hooks, then the flush
 
     void Clock(const Args& args);

@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/Application.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/core/EngineCore.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -50,6 +52,22 @@ struct Offscreen {
     }
 };
 
+// The PNG file of a surface, in memory. An uncompressed PNG is the pixels plus a filter byte a
+// row and a small overhead per block, so the buffer below always holds the encoder's output.
+bool EncodePng(SDL_Surface* surface, std::string& png) {
+    size_t raw = size_t(surface->w) * size_t(surface->h) * 4;
+    std::string buffer(raw + raw / 50 + size_t(surface->h) + 65536, '\0');
+    SDL_RWops* out = SDL_RWFromMem(buffer.data(), int(buffer.size()));
+    if (!out) return false;
+    bool ok = IMG_SavePNG_RW(surface, out, 0) == 0;
+    Sint64 size = SDL_RWtell(out);
+    SDL_RWclose(out);
+    if (!ok || size <= 0) return false;
+    buffer.resize(size_t(size));
+    png = std::move(buffer);
+    return true;
+}
+
 Offscreen& Context() {
     static Offscreen* offscreen = new Offscreen;
     return *offscreen;
@@ -73,13 +91,17 @@ bool SaveScreenshot(const std::string& pngPath) {
     engine->LayoutNow(); // what changed since the last frame shows as it will be drawn
     offscreen.scene->Draw(*engine);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot &&
-              SDL_RenderReadPixels(offscreen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
-                                   shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, pngPath.c_str()) == 0;
-    if (!ok) Log::Error("Cannot write the screenshot " + pngPath + ": " + SDL_GetError());
+    bool ok = shot && SDL_RenderReadPixels(offscreen.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                           shot->pixels, shot->pitch) == 0;
+    std::string png;
+    if (ok) ok = EncodePng(shot, png);
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    if (!ok) {
+        Log::Error("Cannot encode the screenshot " + pngPath + ": " + SDL_GetError());
+        return false;
+    }
+    // Written like every other file, so a reader never sees half a picture.
+    return FileSystem::WriteFileAtomic(pngPath, png);
 }
 
 } // namespace Platform::Sdl

@@ -20,8 +20,6 @@ public:
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
-    bool isOpen() const { return open_; }
-
     void Play(const AudioSource& source, const AudioClip& clip, bool looped) override;
     void PlayOneShot(const AudioSource& source, const AudioClip& clip, float volume) override;
     void Stop(const AudioSource& source) override;

@@ -13,17 +13,11 @@
 #include "platform/Shadow.h"
 #include "platform/Text.h"
 #include "platform/core/EngineCore.h"
+#include "platform/sdl/SdlColor.h"
 
 namespace Platform::Sdl {
 
 namespace {
-Uint8 Channel(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
-SDL_Color ToSdl(Color c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
-}
-
 Color WithAlpha(Color c, float alpha) {
     return {c.r, c.g, c.b, c.a * alpha};
 }
@@ -213,10 +207,10 @@ void SdlRenderer::FillRect(const Rect& local, const Affine& m, Color color) {
         SDL_RenderFillRect(renderer_, &d);
         return;
     }
-    std::vector<Vec2> outline{m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
-                              m.Apply({local.x + local.w, local.y + local.h}),
-                              m.Apply({local.x, local.y + local.h})};
-    FillConvex(outline, color);
+    outline_.assign({m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
+                     m.Apply({local.x + local.w, local.y + local.h}),
+                     m.Apply({local.x, local.y + local.h})});
+    FillConvex(color);
 }
 
 void SdlRenderer::FillRounded(const Rect& local, float radius, const Affine& m, Color color) {
@@ -229,21 +223,21 @@ void SdlRenderer::FillRounded(const Rect& local, float radius, const Affine& m, 
                                {local.x + local.w - radius, local.y + local.h - radius, 0},
                                {local.x + radius, local.y + local.h - radius, kPi / 2},
                                {local.x + radius, local.y + radius, kPi}};
-    std::vector<Vec2> outline;
-    outline.reserve(4 * (segments + 1));
+    outline_.clear();
     for (const Corner& k : corners)
         for (int i = 0; i <= segments; ++i) {
             float angle = k.start + kPi / 2 * float(i) / float(segments);
-            outline.push_back(
+            outline_.push_back(
                 m.Apply({k.cx + radius * std::cos(angle), k.cy + radius * std::sin(angle)}));
         }
-    FillConvex(outline, color);
+    FillConvex(color);
 }
 
-void SdlRenderer::FillConvex(std::vector<Vec2>& outline, Color color) {
+void SdlRenderer::FillConvex(Color color) {
     // Drop repeated points (a capsule's straight sides can have zero length).
-    std::vector<Vec2> pts;
-    for (Vec2 p : outline)
+    std::vector<Vec2>& pts = points_;
+    pts.clear();
+    for (Vec2 p : outline_)
         if (pts.empty() || (p - pts.back()).Length() > 0.01f) pts.push_back(p);
     while (pts.size() > 1 && (pts.front() - pts.back()).Length() <= 0.01f)
         pts.pop_back();

@@ -49,8 +49,8 @@ private:
                    Color color);
     void FillRect(const Rect& local, const Affine& m, Color color);
     void FillRounded(const Rect& local, float radius, const Affine& m, Color color);
-    // A convex outline in screen pixels, filled with a one-pixel soft edge.
-    void FillConvex(std::vector<Vec2>& outline, Color color);
+    // Fills outline_, a convex outline in screen pixels, with a one-pixel soft edge.
+    void FillConvex(Color color);
     const Sprite* LoadSprite(const std::string& path);
 
     SDL_Renderer* renderer_;
@@ -58,6 +58,8 @@ private:
     Affine toScreen_;
     float scale_ = 1;
     std::unordered_map<std::string, Sprite> sprites_; // missing ones kept as null textures
+    // Scratch buffers of the shape fills, kept so that drawing a frame allocates nothing.
+    std::vector<Vec2> outline_, points_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -20,14 +20,13 @@ Vec2 SdlTextMeasurer::Measure(const Text& text, float wrapWidth, float scale) {
     TextStyle style = TextStyle::Of(text, scale);
     // The drawn label wraps at its rectangle's width in pixels: the same product here.
     float wrapPixels = wrapWidth > 0 ? wrapWidth * scale : 0;
-    Key key{text.text(),    style.bold,        style.pixelSize,
-            style.richText, style.lineSpacing, wrapPixels};
+    KeyView key{text.text(),    style.bold,        style.pixelSize,
+                style.richText, style.lineSpacing, wrapPixels};
     if (auto it = cache_.find(key); it != cache_.end()) return it->second * (1 / scale);
-    ++layoutCount_;
     TextLayout layout = LayoutText(*fonts_, text.text(), style, wrapPixels);
     Vec2 pixels{layout.width, layout.height};
     if (cache_.size() >= kMaxRemembered) cache_.clear();
-    cache_.emplace(std::move(key), pixels);
+    cache_.emplace(Key(key), pixels);
     return pixels * (1 / scale);
 }
 

@@ -2,10 +2,11 @@
 // Preferred text sizes for the layout pass, from the same layout routine that draws the text,
 // at the screen's pixel scale. Needs no window: the headless build measures with it too.
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "platform/core/Services.h"
 #include "platform/sdl/FontLibrary.h"
@@ -20,14 +21,13 @@ public:
     // The same at a given scale, in reference units.
     Vec2 Measure(const Text& text, float wrapWidth, float scale);
 
-    int64_t LayoutCount() const { return layoutCount_; } // measurements not served by the cache
-
 private:
-    // The layout pass asks for the same sizes every frame; remembered answers keep it cheap.
+    // The layout pass asks for the same sizes every frame; remembered answers keep it cheap,
+    // and a lookup by a view of the label's text copies nothing.
     using Key = std::tuple<std::string, bool, int, bool, float, float>;
-    std::map<Key, Vec2> cache_;
+    using KeyView = std::tuple<std::string_view, bool, int, bool, float, float>;
+    std::map<Key, Vec2, std::less<>> cache_;
     std::shared_ptr<FontLibrary> fonts_;
-    int64_t layoutCount_ = 0;
 };
 
 } // namespace Platform::Sdl

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlColor.h"
 
 namespace Platform::Sdl {
 
@@ -15,10 +16,6 @@ namespace {
 constexpr int64_t kIdleFrames = 300; // about five seconds at 60 frames per second
 constexpr int64_t kSweepEveryFrames = 60;
 constexpr size_t kMaxLabels = 1024;
-
-Uint8 Channel(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-}
 
 // Source-over of a non-premultiplied ARGB surface onto another. SDL's own blend darkens glyph
 // edges that land on transparent pixels, which shows as grey fringes once the label is blended
@@ -47,10 +44,6 @@ void Composite(SDL_Surface* src, SDL_Surface* dst, int dx, int dy) {
     }
 }
 
-SDL_Color ToSdl(Color c, bool opaque) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), opaque ? Uint8(255) : Channel(c.a)};
-}
-
 bool Blank(const std::string& utf8) {
     return std::all_of(utf8.begin(), utf8.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
@@ -68,8 +61,8 @@ SDL_Surface* Draw(FontLibrary& fonts, const TextLayout& layout, Color base, bool
             TTF_Font* font = fonts.Get(run.face, layout.pixelSize);
             if (!font || Blank(run.utf8)) continue;
             SDL_Color color = tinted           ? SDL_Color{255, 255, 255, 255}
-                              : run.colorIndex ? ToSdl(layout.colors[run.colorIndex], false)
-                                               : ToSdl(base, true);
+                              : run.colorIndex ? ToSdl(layout.colors[run.colorIndex])
+                                               : ToSdl(Color{base.r, base.g, base.b, 1});
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), color);
             if (!glyphs) continue;
             SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/Utf8.h"
+
 namespace Platform::Sdl {
 
 namespace {
@@ -16,49 +18,6 @@ struct Char {
 };
 
 // --- Decoding and markup ------------------------------------------------------------------
-
-// One code point from s at i (advanced past it); malformed bytes become U+FFFD.
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            i += k;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += extra + 1;
-    return cp > 0x10FFFF ? 0xFFFD : cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 // Splits the text into characters with their colour, taking <color=…>…</color> tags out when
 // rich text is on. A tag that does not read as one stays in the text as written.
@@ -89,7 +48,7 @@ std::vector<Char> ParseMarkup(std::string_view text, bool richText, std::vector<
                 }
             }
         }
-        char32_t cp = DecodeUtf8(text, i);
+        char32_t cp = Utf8::Decode(text, i);
         if (cp == '\r') continue;
         out.push_back({cp, stack.empty() ? 0 : stack.back()});
     }
@@ -290,7 +249,7 @@ private:
             if (unit.pieces.empty() || unit.pieces.back().face != faces_[i] ||
                 unit.pieces.back().color != chars_[i].color || unit.pieces.back().space != space)
                 unit.pieces.push_back(Piece{"", faces_[i], chars_[i].color, space, 0});
-            AppendUtf8(unit.pieces.back().utf8, chars_[i].cp);
+            Utf8::Append(unit.pieces.back().utf8, chars_[i].cp);
         }
         for (Unit& unit : units) {
             for (Piece& piece : unit.pieces) {

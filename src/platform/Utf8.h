@@ -1,0 +1,66 @@
+#pragma once
+// UTF-8 reading and writing, one code point at a time, for the text layout, the record file's
+// UTF-16 wrapping and upper-casing. Texts come from files and servers, so malformed bytes are
+// read as U+FFFD rather than trusted.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Platform::Utf8 {
+
+inline constexpr char32_t kReplacement = 0xFFFD;
+
+// The code point at text[i], advancing i past it. A malformed sequence (a stray or missing
+// continuation byte, an overlong form, a surrogate, a value past U+10FFFF) reads as one U+FFFD
+// per byte, so that damaged text keeps its length and still encodes.
+inline char32_t Decode(std::string_view text, size_t& i) {
+    unsigned char lead = static_cast<unsigned char>(text[i++]);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    if (extra < 0 || lead > 0xF4) return kReplacement;
+    char32_t cp = lead & (0x3F >> extra);
+    size_t start = i;
+    for (int k = 0; k < extra; ++k) {
+        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            i = start;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+    }
+    bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        i = start;
+        return kReplacement;
+    }
+    return cp;
+}
+
+inline void Append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (cp >> 18)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// The text with every malformed sequence replaced by U+FFFD; valid text comes back unchanged.
+inline std::string Sanitize(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+        Append(out, Decode(text, i));
+    return out;
+}
+
+} // namespace Platform::Utf8

@@ -4,24 +4,17 @@
 
 #include <cstdint>
 
-#include "data/RewardType.h"
-#include "data/StaticData.h"
+#include "data/RewardRow.h"
 
 namespace Server::Static {
 
-struct DailyBonus : Statics::StaticData {
+struct DailyBonus : RewardRow {
     static constexpr std::string_view TypeName = "Server.Static.DailyBonus";
 
-    int32_t reward_type = 0;
-    int32_t cnt = 0;
     float probability = 0; // fraction of 1
 
-    RewardType rewardType() const { return static_cast<RewardType>(reward_type); }
-
     template <class R, class V> static void Fields(R& r, V&& v) {
-        StaticData::Fields(r, v);
-        v("reward_type", r.reward_type);
-        v("cnt", r.cnt);
+        RewardRow::Fields(r, v);
         v("probability", r.probability);
     }
 };

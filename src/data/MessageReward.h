@@ -4,24 +4,17 @@
 
 #include <cstdint>
 
-#include "data/RewardType.h"
-#include "data/StaticData.h"
+#include "data/RewardRow.h"
 
 namespace Server::Static {
 
-struct MessageReward : Statics::StaticData {
+struct MessageReward : RewardRow {
     static constexpr std::string_view TypeName = "Server.Static.MessageReward";
 
-    int32_t reward_type = 0; // coins or hints; other kinds make no gift
-    int32_t cnt = 0;
     int32_t time_min = 0;
 
-    RewardType rewardType() const { return static_cast<RewardType>(reward_type); }
-
     template <class R, class V> static void Fields(R& r, V&& v) {
-        StaticData::Fields(r, v);
-        v("reward_type", r.reward_type);
-        v("cnt", r.cnt);
+        RewardRow::Fields(r, v);
         v("time_min", r.time_min);
     }
 };

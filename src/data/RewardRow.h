@@ -1,0 +1,25 @@
+#pragma once
+// The columns that the prize tables share (daily bonus, attendance gifts): what a row pays and
+// how much of it.
+
+#include <cstdint>
+
+#include "data/RewardType.h"
+#include "data/StaticData.h"
+
+namespace Server::Static {
+
+struct RewardRow : Statics::StaticData {
+    int32_t reward_type = 0; // coins or hints
+    int32_t cnt = 0;
+
+    RewardType rewardType() const { return static_cast<RewardType>(reward_type); }
+
+    template <class R, class V> static void Fields(R& r, V&& v) {
+        StaticData::Fields(r, v);
+        v("reward_type", r.reward_type);
+        v("cnt", r.cnt);
+    }
+};
+
+} // namespace Server::Static

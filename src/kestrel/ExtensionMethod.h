@@ -32,14 +32,19 @@ public:
     static std::optional<std::string> DecodeFromBase64(std::string_view base64);
 
     // Fills the record's listed fields from a JSON object; false, with an error line, for
-    // anything that is not an object.
-    template <FieldRecord R> static bool DecodeTo(const Json& json, R& record) {
+    // anything that is not an object. Members of the wrong kind read as blank values and are
+    // told to onFault (see RecordJson::Read).
+    template <FieldRecord R, class OnFault>
+    static bool DecodeTo(const Json& json, R& record, OnFault&& onFault) {
         if (!json.is_object()) {
             Platform::Log::Error("Not JsonClass!!!");
             return false;
         }
-        RecordJson::Read(json, record);
+        RecordJson::Read(json, record, onFault);
         return true;
+    }
+    template <FieldRecord R> static bool DecodeTo(const Json& json, R& record) {
+        return DecodeTo(json, record, [](const char*, const Json&, const char*) {});
     }
 };
 

@@ -1,10 +1,89 @@
 #include "kestrel/RecordJson.h"
 
+#include <unordered_map>
+
 namespace KestrelUtil {
 
 namespace {
 bool IsSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Builds the same tree as the library's own parser. That one finds a repeated key by scanning
+// the members read so far, so an object of n members took time n^2 (a version file of 50,000
+// names, five seconds); a hash index per open object keeps it linear.
+class TreeBuilder {
+public:
+    using string_t = Json::string_t;
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(Json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+    bool number_float(Json::number_float_t v, const string_t&) { return Put(v); }
+    bool string(string_t& v) { return Put(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(string_t& name) {
+        auto& open = open_.back();
+        // The vector under the ordered map: the map's own lookups scan for the key.
+        Json::object_t::Container& members = open.node->get_ref<Json::object_t&>();
+        auto [it, added] = open.keys.try_emplace(name, members.size());
+        if (added) members.emplace_back(std::move(name), nullptr);
+        member_ = &members[it->second].second;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+        return false;
+    }
+
+    Json& root() { return root_; }
+
+private:
+    struct OpenNode {
+        Json* node;
+        std::unordered_map<std::string, size_t> keys; // objects: member index by name
+    };
+
+    // Where the next value goes: the root, the end of the open array, or the member just named.
+    // Pointers stay valid: a container grows only while none of its children is open.
+    Json* Place(Json&& value) {
+        if (open_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Json& parent = *open_.back().node;
+        if (parent.is_array()) {
+            auto& elements = parent.get_ref<Json::array_t&>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        *member_ = std::move(value);
+        return member_;
+    }
+    bool Put(Json&& value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Open(Json&& container) {
+        open_.push_back({Place(std::move(container)), {}});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json root_;
+    std::vector<OpenNode> open_;
+    Json* member_ = nullptr;
+};
+
+const char* IntFault(const Json& m) {
+    return m.is_number() ? "is out of range" : "is not an integer";
 }
 } // namespace
 
@@ -13,9 +92,9 @@ std::string RecordJson::Dump(const Json& json) {
 }
 
 std::optional<Json> RecordJson::Parse(std::string_view text) {
-    Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded()) return std::nullopt;
-    return json;
+    TreeBuilder builder;
+    if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+    return std::move(builder.root());
 }
 
 std::optional<int32_t> RecordJson::ParseDecimal(std::string_view text) {
@@ -66,18 +145,37 @@ std::string RecordJson::TextOf(const Json* m) {
     return {};
 }
 
-void RecordJson::ReadValue(const Json* m, float& out) {
-    double v = m && m->is_number() ? m->get<double>() : 0.0;
-    out = std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max()) ? float(v)
-                                                                                        : 0.0f;
+const char* RecordJson::ReadValue(const Json* m, int32_t& out) {
+    out = IntOf(m);
+    if (Absent(m) || out != 0) return nullptr;
+    // 0 is also what IntOf gives for anything it cannot read.
+    if (m->is_number()) {
+        double v = m->get<double>();
+        return std::isfinite(v) && std::fabs(v) < 1.0 ? nullptr : IntFault(*m);
+    }
+    return IntFault(*m);
 }
 
-void RecordJson::ReadValue(const Json* m, std::vector<int32_t>& out) {
+const char* RecordJson::ReadValue(const Json* m, float& out) {
+    double v = m && m->is_number() ? m->get<double>() : 0.0;
+    bool inRange = std::isfinite(v) && std::fabs(v) <= double(std::numeric_limits<float>::max());
+    out = inRange ? float(v) : 0.0f;
+    if (Absent(m) || (m->is_number() && inRange)) return nullptr;
+    return m->is_number() ? "is out of range" : "is not a number";
+}
+
+const char* RecordJson::ReadValue(const Json* m, std::vector<int32_t>& out) {
     out.clear();
-    if (!m || !m->is_array()) return;
+    if (Absent(m)) return nullptr;
+    if (!m->is_array()) return "is not a list";
     out.reserve(m->size());
-    for (const auto& element : *m)
-        out.push_back(IntOf(&element));
+    const char* fault = nullptr;
+    for (const auto& element : *m) {
+        int32_t value = 0;
+        if (ReadValue(&element, value) && !fault) fault = "holds a value that is not an integer";
+        out.push_back(value);
+    }
+    return fault;
 }
 
 } // namespace KestrelUtil

@@ -106,6 +106,11 @@ bool SplitMemberName(const std::string& text, std::string& cls, std::string& mem
     return true;
 }
 
+// Why a class name in a bind or handler found no class: none has it, or several share it.
+std::string NoClass(const std::string& cls, const std::string& ambiguity) {
+    return ambiguity.empty() ? "unknown class " + cls : ambiguity;
+}
+
 // Builds one scene (or clone) detached, then resolves its binds and handlers. Nothing is
 // recorded until Commit, so a failed build leaves no trace.
 class Builder {
@@ -295,9 +300,10 @@ void Builder::AddComponents(Node& node, const Json& list, const std::string& fil
             continue;
         }
         std::string type = c["type"].get<std::string>();
-        const ClassInfo* info = ClassRegistry::Find(type);
+        std::string error;
+        const ClassInfo* info = ClassRegistry::Find(type, &error);
         if (!info) {
-            Error(file, path, "unknown component " + type);
+            Error(file, path, error.empty() ? "unknown component " + type : error);
             continue;
         }
         if (!info->create) {
@@ -397,12 +403,12 @@ void Builder::Bind(const Pending& p) {
               "bind " + p.text + ": write \"Class.m_Field\" or \"Class.m_Field[2]\"");
         return;
     }
-    const ClassInfo* info = ClassRegistry::Find(cls);
+    const ClassInfo* info = ClassRegistry::Find(cls, &error);
     const FieldInfo* f = info ? info->FindField(field) : nullptr;
     if (!f) {
         Error(p.file, p.path,
               "bind " + p.text + ": " +
-                  (info ? cls + " has no bindable field " + field : "unknown class " + cls));
+                  (info ? cls + " has no bindable field " + field : NoClass(cls, error)));
         return;
     }
     // Inside a clone, only binds to owners within it apply: the owners outside already point at
@@ -428,12 +434,12 @@ void Builder::WireClick(const Pending& p) {
         Error(p.file, p.path, "onClick " + p.text + ": write \"Class.Method\"");
         return;
     }
-    const ClassInfo* info = ClassRegistry::Find(cls);
+    const ClassInfo* info = ClassRegistry::Find(cls, &error);
     const HandlerCall* call = info ? info->FindHandler(method) : nullptr;
     if (!call) {
         Error(p.file, p.path,
               "onClick " + p.text + ": " +
-                  (info ? cls + " has no handler " + method : "unknown class " + cls));
+                  (info ? cls + " has no handler " + method : NoClass(cls, error)));
         return;
     }
     auto* button = p.node->GetComponent<Button>();

@@ -229,6 +229,48 @@ TEST_F(SceneTest, PrefabInstancesOverrideOnlyTheKeysTheyGive) {
     EXPECT_EQ(table->GetComponent<Panel>()->m_Body, second);
 }
 
+TEST_F(SceneTest, PrefabInstancesOverrideComponentProperties) {
+    WriteResource("scenes/prefabs/Badge.json", R"json({
+        "name": "Badge", "children": [
+            {"name": "Caption", "components": [{"type": "Text", "text": "badge"}]}]})json");
+    WriteResource("scenes/prefabs/Card.json", R"json({
+        "version": 1, "name": "Card", "components": [{"type": "Image", "color": "#ff0000"}],
+        "children": [
+            {"name": "Label", "components": [{"type": "Text", "text": "card", "fontSize": 20}]},
+            {"name": "Icon", "components": [{"type": "Image"}]},
+            {"prefab": "prefabs/Badge", "overrides": {"Caption": {"Text": {"fontSize": 30}}}}]})json");
+    WriteResource("scenes/Shelf.json", R"json({
+        "name": "Shelf", "children": [
+            {"prefab": "prefabs/Card", "name": "Sale", "overrides": {
+                "": {"Image": {"color": "#0000ff"}},
+                "Label": {"Text": {"text": "SALE", "color": "yellow"}},
+                "Icon": {"Platform.Image": {"color": "#00ff0080"}},
+                "Badge/Caption": {"Text": {"text": "NEW"}}}},
+            {"prefab": "prefabs/Card", "name": "Plain"}]})json");
+    Node* shelf = LoadScene("Shelf");
+    ASSERT_NE(shelf, nullptr);
+    auto text = [](Node* n, const char* path) { return n->Find(path)->GetComponent<Text>(); };
+
+    Node* sale = shelf->Find("Sale");
+    EXPECT_EQ(sale->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(text(sale, "Label")->text(), "SALE");
+    EXPECT_EQ(text(sale, "Label")->fontSize, 20); // properties not given stay the prefab's
+    EXPECT_EQ(text(sale, "Label")->color, (Color{1, 0.92f, 0.016f, 1}));
+    EXPECT_NEAR(sale->Find("Icon")->GetComponent<Image>()->color.a, 0.5f, 0.01f);
+    EXPECT_EQ(text(sale, "Badge/Caption")->text(), "NEW"); // handed on to the inner instance
+    EXPECT_EQ(text(sale, "Badge/Caption")->fontSize, 30);  // which keeps its own overrides
+
+    Node* plain = shelf->Find("Plain"); // another instance of the same prefab is untouched
+    EXPECT_EQ(plain->GetComponent<Image>()->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(text(plain, "Label")->text(), "card");
+    EXPECT_EQ(text(plain, "Badge/Caption")->text(), "badge");
+
+    Node* copy = shelf->AddChild(Scene::Clone(*sale)); // a clone is built with the overrides
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(text(copy, "Label")->text(), "SALE");
+    EXPECT_EQ(text(copy, "Badge/Caption")->text(), "NEW");
+}
+
 TEST_F(SceneTest, ClonesBindInsideThemselvesAndKeepHandlers) {
     WriteResource("scenes/List.json", R"json({
         "name": "List", "components": [{"type": "SceneOuter"}], "children": [
@@ -270,6 +312,10 @@ class SceneErrorTest : public SceneTest, public ::testing::WithParamInterface<Ba
 TEST_P(SceneErrorTest, FailsWithOneClearErrorAndAttachesNothing) {
     WriteResource("scenes/prefabs/Loop.json",
                   R"({"name": "Loop", "children": [{"prefab": "prefabs/Loop"}]})");
+    WriteResource("scenes/prefabs/Tag.json",
+                  R"({"name": "Tag", "children": [{"name": "Label",
+                      "components": [{"type": "Text", "text": "tag"}]}]})");
+    WriteResource("scenes/prefabs/Future.json", R"({"version": 2, "name": "Future"})");
     WriteResource("scenes/Bad.json", GetParam().text);
     size_t childrenBefore = engine->root()->childCount();
     size_t bindingsBefore = Scene::Bindings().size();
@@ -340,6 +386,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"InvalidJson",
                  "{\"name\": \"Root\",\n \"components\": [{\"type\": \"ScenePanel\"}],, }", "",
                  "scenes/Bad: not valid JSON: parse error at line 2"},
+        BadScene{"NewerVersion", R"({"version": 2, "name": "Root"})", "",
+                 "scenes/Bad: scene format version 2 is newer than this build reads (1)"},
+        BadScene{"VersionNotANumber", R"({"version": "1.0", "name": "Root"})", "",
+                 "\"version\" is the scene format's number"},
+        BadScene{"VersionBelowTheRoot", R"({"name": "Root", "children": [
+            {"name": "Inner", "version": 1}]})",
+                 "Root/Inner", "unknown key \"version\""},
+        BadScene{"NewerPrefab", R"({"name": "Root", "children": [{"prefab": "prefabs/Future"}]})",
+                 "", "scenes/prefabs/Future: scene format version 2 is newer"},
+        BadScene{"OverrideOfAMissingNode", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Lable": {"Text": {"text": "x"}}}}]})",
+                 "Root/Node", "override \"Lable\": scenes/prefabs/Tag has no node Lable"},
+        BadScene{"OverrideOfAMissingComponent", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Image": {"color": "red"}}}}]})",
+                 "Root/Node", "override \"Label\": the node has no Image component"},
+        BadScene{"OverrideOfAnUnknownProperty", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Text": {"colour": "red"}}}}]})",
+                 "Tag/Label", "unknown property colour of Text"},
+        BadScene{"OverrideNotAnObject", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Text": "x"}}}]})",
+                 "Root/Node", "give component types, each with an object of property values"},
+        BadScene{"OverrideChangesTheType", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Text": {"type": "Image"}}}}]})",
+                 "Root/Node", "no \"type\", no null"},
         BadScene{"AmbiguousComponent", R"({"name": "Root", "components": [{"type": "SceneTwin"}]})",
                  "Root", "class name SceneTwin is ambiguous: Left.SceneTwin or Right.SceneTwin"},
         BadScene{"AmbiguousBind", R"({"name": "Root", "components": [{"type": "Left.SceneTwin"}],

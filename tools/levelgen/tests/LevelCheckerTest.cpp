@@ -156,6 +156,12 @@ const CheckCase kCases[] = {
        {"FIGB", "JAME", "OWLK", "PQRM"},
        {{u"FIG", 0, 0, kRight}, {u"JAM", 1, 0, kRight}, {u"OWL", 2, 0, kRight}}}},
      {"level_4x4_2.json: difficultyIndex 1 is below the 2 of the earlier level_4x4_1.json"}},
+    // A word may carry a space for display; the grid holds its letters without it.
+    {"WordWithASpaceReadsWithoutIt",
+     {{6, 1, 1, {"HOTDOG", "KITEVW", "DRUMXJ", "BOATQZ", "PEARGC", "LNSPIM"},
+       {{u"HOT DOG", 0, 0, kRight}, {u"KITE", 1, 0, kRight}, {u"DRUM", 2, 0, kRight},
+        {u"BOAT", 3, 0, kRight}, {u"PEAR", 4, 0, kRight}}}},
+     {}},
     {"UpwardsIsReadLikeAnyOther",
      {{4,
        50,

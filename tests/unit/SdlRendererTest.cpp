@@ -252,7 +252,21 @@ TEST_F(RendererTest, CachedShapesAndLabelsRedrawWhatChanged) {
              image->cornerRadius = 100;
          },
          [&] { EXPECT_TRUE(Near(At(220, 220), kBlack)) << "corner of a circle " << At(220, 220); }},
-        {"rect", [&] { image->shape = Image::Shape::Rect; },
+        {"capsule",
+         [&] {
+             node->sizeDelta = {300, 100};
+             image->shape = Image::Shape::Capsule;
+         },
+         [&] {
+             EXPECT_TRUE(Near(At(204, 204), kBlack)) << "end not round " << At(204, 204);
+             EXPECT_TRUE(Near(At(206, 250), {0, 0, 128, 255})) << At(206, 250);
+             EXPECT_TRUE(Near(At(350, 204), {0, 0, 128, 255})) << At(350, 204);
+         }},
+        {"rect",
+         [&] {
+             node->sizeDelta = {200, 200};
+             image->shape = Image::Shape::Rect;
+         },
          [&] {
              EXPECT_TRUE(Near(At(204, 204), {0, 0, 128, 255})) << At(204, 204);
          }},

@@ -218,15 +218,13 @@ void SdlRenderer::AddShape(const Rect& local, float radius, const Affine& m, Col
         if (radius == 0) {
             Command fill = Tinted(color);
             fill.dst = {x0, y0, float(w), float(h)};
-            // A software target blends a fill pixel by pixel; a tinted copy of the rectangle's
-            // mask blends several times faster once the fill holds still.
-            if (fill.color[3] < 255 && tints_.enabled())
-                fill.texture = ShapeMask(w, h, 0, 0).texture;
             commands_.push_back(fill);
             return;
         }
-        const CachedTexture& mask = ShapeMask(w, h, radiusPixels(w, h), 0);
-        AddMask(mask, x0 - ShapeCache::kBorder, y0 - ShapeCache::kBorder, color);
+        float r = radiusPixels(w, h);
+        const CachedTexture& mask = ShapeMask(w, h, r, 0);
+        AddMask(mask, x0 - ShapeCache::kBorder, y0 - ShapeCache::kBorder, color,
+                ShapeCache::CornerSide(w, h, r));
         return;
     }
     // Turned: the mask is rasterised at this turn and placed by its centre.
@@ -236,7 +234,7 @@ void SdlRenderer::AddShape(const Rect& local, float radius, const Affine& m, Col
     const CachedTexture& mask = ShapeMask(w, h, radiusPixels(w, h), degrees);
     Vec2 centre = m.Apply(local.Center());
     AddMask(mask, std::round(centre.x - float(mask.width) / 2),
-            std::round(centre.y - float(mask.height) / 2), color);
+            std::round(centre.y - float(mask.height) / 2), color, -1);
 }
 
 const CachedTexture& SdlRenderer::ShapeMask(int width, int height, float radius, float degrees) {
@@ -246,7 +244,8 @@ const CachedTexture& SdlRenderer::ShapeMask(int width, int height, float radius,
     return mask;
 }
 
-void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color color) {
+void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color color,
+                          int cornerSide) {
     if (!mask.texture) return;
     float w = float(mask.width), h = float(mask.height);
     Command copy = Tinted(color);
@@ -254,6 +253,7 @@ void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color col
     copy.texture = mask.texture;
     copy.src = {0, 0, w, h};
     copy.dst = {x, y, w, h};
+    copy.cornerSide = cornerSide;
     commands_.push_back(copy);
 }
 
@@ -261,37 +261,25 @@ void SdlRenderer::RenderCommand(const Command& command) {
     auto [r, g, b, a] = command.color;
     switch (command.kind) {
     case Command::Kind::Fill: {
-        if (SDL_Texture* copy = tints_.Get(command.texture, command.color)) {
-            const Rect& d = command.dst;
-            float border = ShapeCache::kBorder;
-            SDL_FRect dst{d.x - border, d.y - border, d.w + 2 * border, d.h + 2 * border};
-            SDL_RenderCopyF(renderer_, copy, nullptr, &dst);
+        const Rect& d = command.dst;
+        SDL_FRect dst{d.x, d.y, d.w, d.h};
+        if (a == 255) {
+            // An opaque fill needs no blending, which a software target does far faster.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        } else if (SDL_Texture* solid = tints_.Solid(int(d.w), int(d.h), command.color)) {
+            SDL_SetTextureAlphaMod(solid, a);
+            SDL_RenderCopyF(renderer_, solid, nullptr, &dst);
             return;
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        SDL_Rect d{int(command.dst.x), int(command.dst.y), int(command.dst.w), int(command.dst.h)};
-        // An opaque fill needs no blending, which a software target does far faster.
-        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-        SDL_RenderFillRect(renderer_, &d);
+        SDL_RenderFillRectF(renderer_, &dst);
         return;
     }
-    case Command::Kind::Copy: {
-        const Rect& s = command.src;
-        SDL_Rect src{int(s.x), int(s.y), int(s.w), int(s.h)};
-        SDL_FRect dst{command.dst.x, command.dst.y, command.dst.w, command.dst.h};
-        SDL_Texture* texture = tints_.Get(command.texture, command.color);
-        if (!texture) {
-            texture = command.texture;
-            SDL_SetTextureColorMod(texture, r, g, b);
-            SDL_SetTextureAlphaMod(texture, a);
-        }
-        if (command.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer_, texture, &src, &dst);
-        else
-            SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
-                              SDL_RendererFlip(command.flip));
+    case Command::Kind::Copy:
+        RenderCopy(command);
         return;
-    }
     case Command::Kind::Quad: {
         int tw = 0, th = 0;
         SDL_QueryTexture(command.texture, nullptr, nullptr, &tw, &th);
@@ -311,6 +299,63 @@ void SdlRenderer::RenderCommand(const Command& command) {
         return;
     }
     }
+}
+
+void SdlRenderer::RenderCopy(const Command& command) {
+    SDL_Texture* plain = tints_.Get(command.texture, command.color);
+    if (plain && RenderInParts(command, plain)) return;
+    SDL_Texture* texture = plain ? plain : command.texture;
+    auto [r, g, b, a] = plain ? TintCache::Tint{255, 255, 255, 255} : command.color;
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    const Rect& s = command.src;
+    SDL_Rect src{int(s.x), int(s.y), int(s.w), int(s.h)};
+    SDL_FRect dst{command.dst.x, command.dst.y, command.dst.w, command.dst.h};
+    if (command.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                          SDL_RendererFlip(command.flip));
+}
+
+bool SdlRenderer::RenderInParts(const Command& command, SDL_Texture* tinted) {
+    if (command.cornerSide < 0) return false;
+    constexpr int kBorder = ShapeCache::kBorder;
+    int w = int(command.src.w) - 2 * kBorder, h = int(command.src.h) - 2 * kBorder;
+    SDL_Texture* solid = tints_.Solid(w, h, command.color);
+    if (!solid) return false;
+    SDL_SetTextureColorMod(tinted, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tinted, 255);
+    SDL_SetTextureAlphaMod(solid, command.color[3]);
+    // Columns and rows of the shape: curved edges, then the straight middle, when the shape
+    // is long enough to have one. A part in a straight column or row is solid.
+    int c = command.cornerSide;
+    auto cuts = [c](int size, std::array<int, 4>& at) {
+        if (size < 2 * c) {
+            at = {0, size, size, size};
+            return 1;
+        }
+        at = {0, c, size - c, size};
+        return 3;
+    };
+    std::array<int, 4> xs{}, ys{};
+    int columns = cuts(w, xs), rows = cuts(h, ys);
+    int x0 = int(command.dst.x) + kBorder, y0 = int(command.dst.y) + kBorder;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            SDL_Rect part{xs[size_t(column)], ys[size_t(row)],
+                          xs[size_t(column) + 1] - xs[size_t(column)],
+                          ys[size_t(row) + 1] - ys[size_t(row)]};
+            if (part.w <= 0 || part.h <= 0) continue;
+            SDL_Rect dst{x0 + part.x, y0 + part.y, part.w, part.h};
+            if (column == 1 || row == 1) {
+                SDL_RenderCopy(renderer_, solid, &part, &dst);
+            } else {
+                SDL_Rect src{part.x + kBorder, part.y + kBorder, part.w, part.h};
+                SDL_RenderCopy(renderer_, tinted, &src, &dst);
+            }
+        }
+    return true;
 }
 
 const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {

@@ -49,9 +49,7 @@ public:
 
 private:
     struct Sprite {
-        // Copy, Quad: what to draw. Fill: optionally the rectangle's mask (with its border),
-        // whose tinted copy may stand in for the fill.
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr; // Copy, Quad
         int width = 0, height = 0;
     };
     // One draw call in target pixels. Compared field by field with the last rendered frame;
@@ -60,14 +58,15 @@ private:
     struct Command {
         enum class Kind : uint8_t { Fill, Copy, Quad };
         Kind kind = Kind::Fill;
-        // Copy, Quad: what to draw. Fill: optionally the rectangle's mask (with its border),
-        // whose tinted copy may stand in for the fill.
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr; // Copy, Quad
         std::array<uint8_t, 4> color{}; // RGBA
         int flip = 0;                   // Copy: SDL_RendererFlip
         Rect src;                       // Copy, Quad: texture pixels
         Rect dst;                       // Fill, Copy: whole target pixels
         std::array<Vec2, 4> corners{};  // Quad: target pixels, clockwise from the top-left
+        // Copy of an upright shape mask: the side of the squares at its corners that hold the
+        // curves (the rest of the shape is solid); -1 for any other copy.
+        int cornerSide = -1;
         bool operator==(const Command&) const = default;
     };
     static Command Tinted(Color color); // a Fill until told otherwise
@@ -81,8 +80,12 @@ private:
     void AddShape(const Rect& local, float radius, const Affine& m, Color color);
     // The shape cache's mask; new pixels are not confused with tinted copies of older ones.
     const CachedTexture& ShapeMask(int width, int height, float radius, float degrees);
-    void AddMask(const CachedTexture& mask, float x, float y, Color color);
+    void AddMask(const CachedTexture& mask, float x, float y, Color color, int cornerSide);
     void RenderCommand(const Command& command);
+    void RenderCopy(const Command& command);
+    // A steady tinted shape on a software target: its corners from the tinted copy, the rest
+    // from a solid rectangle, which blends several times faster.
+    bool RenderInParts(const Command& command, SDL_Texture* tinted);
     const Sprite* LoadSprite(const std::string& path);
 
     SDL_Renderer* renderer_;

@@ -32,13 +32,26 @@ ShapeCache::~ShapeCache() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
 
+namespace {
+float ClampRadius(int width, int height, float radius) {
+    return std::clamp(radius, 0.0f, float(std::max(std::min(width, height), 0)) / 2);
+}
+int Quarters(float radius) {
+    return int(std::lround(radius * 4));
+}
+} // namespace
+
+int ShapeCache::CornerSide(int width, int height, float radius) {
+    return (Quarters(ClampRadius(width, height, radius)) + 3) / 4;
+}
+
 const CachedTexture& ShapeCache::Get(int width, int height, float radius, float degrees) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    radius = std::clamp(radius, 0.0f, float(std::min(width, height)) / 2);
+    radius = ClampRadius(width, height, radius);
     int steps = int(std::lround(double(degrees) * kStepsPerDegree)) % kHalfTurnSteps;
     if (steps < 0) steps += kHalfTurnSteps;
-    Key key{width, height, int(std::lround(radius * 4)), steps};
+    Key key{width, height, Quarters(radius), steps};
     auto [it, added] = entries_.try_emplace(key);
     CachedTexture& entry = it->second;
     if (added) {

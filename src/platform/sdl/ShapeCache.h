@@ -28,6 +28,9 @@ public:
     // degrees on the screen and centred in the mask, whose size includes the border. Valid
     // until the next EndFrame.
     const CachedTexture& Get(int width, int height, float radius, float degrees);
+    // The side of the squares at the corners of an upright mask that hold its curves: outside
+    // them the shape is opaque right up to its straight edges.
+    static int CornerSide(int width, int height, float radius);
     // Ends a drawn frame: past the budget, masks not drawn this frame go, oldest first.
     void EndFrame();
 

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -11,7 +12,8 @@ namespace Platform::Sdl {
 size_t TintCache::KeyHash::operator()(const Key& k) const {
     uint32_t tint = uint32_t(k.tint[0]) << 24 | uint32_t(k.tint[1]) << 16 |
                     uint32_t(k.tint[2]) << 8 | uint32_t(k.tint[3]);
-    return std::hash<const void*>()(k.source) * 31 ^ std::hash<uint32_t>()(tint);
+    size_t h = std::hash<const void*>()(k.source) * 31 ^ std::hash<uint32_t>()(tint);
+    return (h * 31 ^ size_t(k.width)) * 31 ^ size_t(k.height);
 }
 
 TintCache::TintCache(SDL_Renderer* renderer, size_t pixelBudget)
@@ -27,14 +29,24 @@ TintCache::~TintCache() {
 }
 
 SDL_Texture* TintCache::Get(SDL_Texture* source, Tint tint) {
-    // Untinted textures already take the plain blend.
-    if (!enabled_ || !source || tint == Tint{255, 255, 255, 255}) return nullptr;
-    auto [it, added] = entries_.try_emplace(Key{source, tint});
+    if (!enabled_ || !source) return nullptr;
+    if (tint == Tint{255, 255, 255, 255}) return source;
+    return Find(Key{source, tint});
+}
+
+SDL_Texture* TintCache::Solid(int width, int height, Tint tint) {
+    if (!enabled_ || width <= 0 || height <= 0) return nullptr;
+    return Find(Key{nullptr, {tint[0], tint[1], tint[2], 255}, width, height});
+}
+
+SDL_Texture* TintCache::Find(const Key& key) {
+    auto [it, added] = entries_.try_emplace(key);
     CachedTexture& entry = it->second;
     if (!added && !entry.texture && entry.lastDrawn == frame_ - 1) {
-        int width = 0, height = 0;
-        SDL_QueryTexture(source, nullptr, nullptr, &width, &height);
-        entry.texture = Copy(source, tint, width, height);
+        int width = key.width, height = key.height;
+        if (key.source) SDL_QueryTexture(key.source, nullptr, nullptr, &width, &height);
+        entry.texture = key.source ? Copy(key.source, key.tint, width, height)
+                                   : MakeSolid(key.tint, width, height);
         if (entry.texture) {
             entry.width = width;
             entry.height = height;
@@ -60,11 +72,8 @@ SDL_Texture* TintCache::Copy(SDL_Texture* source, Tint tint, int width, int heig
     SDL_SetTextureBlendMode(source, blend);
     SDL_SetRenderTarget(renderer_, target);
     if (!ok) {
-        // A renderer that cannot do this once will not later: draw tints as they come.
-        Log::Error(std::string("Cannot copy a tinted texture, drawing tints directly: ") +
-                   SDL_GetError());
         if (copy) SDL_DestroyTexture(copy);
-        enabled_ = false;
+        Disable("a tinted copy");
         return nullptr;
     }
     ++copyCount_;
@@ -72,7 +81,29 @@ SDL_Texture* TintCache::Copy(SDL_Texture* source, Tint tint, int width, int heig
     return copy;
 }
 
+SDL_Texture* TintCache::MakeSolid(Tint tint, int width, int height) {
+    SDL_Texture* solid = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
+    Uint32 pixel = Uint32(tint[0]) << 16 | Uint32(tint[1]) << 8 | Uint32(tint[2]);
+    std::vector<Uint32> pixels(size_t(width) * size_t(height), pixel);
+    if (!solid || SDL_UpdateTexture(solid, nullptr, pixels.data(), width * 4) != 0) {
+        if (solid) SDL_DestroyTexture(solid);
+        Disable("a solid rectangle");
+        return nullptr;
+    }
+    ++copyCount_;
+    SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
+    return solid;
+}
+
+// A renderer that cannot make these textures once will not later: draw tints as they come.
+void TintCache::Disable(const char* what) {
+    Log::Error(std::string("Cannot make ") + what + ", drawing tints directly: " + SDL_GetError());
+    enabled_ = false;
+}
+
 void TintCache::Forget(SDL_Texture* source) {
+    if (!source) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->first.source != source) {
             ++it;

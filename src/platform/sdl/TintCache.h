@@ -2,8 +2,9 @@
 // Textures with a colour modulation applied once, for renderers that modulate slowly pixel by
 // pixel (SDL's software renderer, where a tinted copy costs several times a plain blend): a
 // tinted label or shape that held still since the last frame is copied in its colour, and the
-// copy is then drawn with a plain blend. Tints that change every frame (colour and alpha
-// tweens) are never copied.
+// copy is then drawn with a plain blend. Likewise solid rectangles of one colour without an
+// alpha channel, which that renderer blends at a constant alpha fastest of all. Tints that
+// change every frame (colour tweens) are never copied.
 
 #include <array>
 #include <cstddef>
@@ -25,9 +26,13 @@ public:
     TintCache(const TintCache&) = delete;
     TintCache& operator=(const TintCache&) = delete;
 
-    // The tinted copy of source to draw with a plain blend, or null: draw source modulated.
-    // Call between frames' EndFrame calls only while the renderer draws to its own target.
+    // What to draw for source in tint with a plain blend (a tinted copy, or source itself when
+    // the tint is opaque white), or null: draw source modulated. Call only while the renderer
+    // draws to its own target: a copy is made there.
     SDL_Texture* Get(SDL_Texture* source, Tint tint);
+    // A width x height rectangle in the tint's colour with no alpha channel, to draw with the
+    // tint's alpha as alpha modulation; null when not made (yet). Alpha changes reuse it.
+    SDL_Texture* Solid(int width, int height, Tint tint);
     // Source has new pixels (a texture made again may come back at the same address).
     void Forget(SDL_Texture* source);
     // Ends a rendered frame: tints not drawn in it are no longer candidates; past the budget
@@ -40,14 +45,19 @@ public:
 
 private:
     struct Key {
-        SDL_Texture* source;
+        SDL_Texture* source; // null for a solid
         Tint tint;
+        int width = 0, height = 0; // solids only
         bool operator==(const Key&) const = default;
     };
+    // The entry of key: made on its second frame in a row, a candidate before.
+    SDL_Texture* Find(const Key& key);
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };
     SDL_Texture* Copy(SDL_Texture* source, Tint tint, int width, int height);
+    SDL_Texture* MakeSolid(Tint tint, int width, int height);
+    void Disable(const char* what);
 
     SDL_Renderer* renderer_;
     size_t budget_;

@@ -327,33 +327,56 @@ bool SdlRenderer::RenderInParts(const Command& command, SDL_Texture* tinted) {
     SDL_SetTextureColorMod(tinted, 255, 255, 255);
     SDL_SetTextureAlphaMod(tinted, 255);
     SDL_SetTextureAlphaMod(solid, command.color[3]);
-    // Columns and rows of the shape: curved edges, then the straight middle, when the shape
+    int x0 = int(command.dst.x) + kBorder, y0 = int(command.dst.y) + kBorder;
+    // A rectangle of the shape (its own pixels, top-left origin), from the solid or the copy.
+    auto draw = [&](SDL_Texture* texture, int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) return;
+        int border = texture == solid ? 0 : kBorder;
+        SDL_Rect src{left + border, top + border, right - left, bottom - top};
+        SDL_Rect dst{x0 + left, y0 + top, right - left, bottom - top};
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    };
+
+    // Along each axis: the curved ends and the straight middle between them, when the shape
     // is long enough to have one. A part in a straight column or row is solid.
+    struct Span {
+        int from, to;
+        bool outerFrom, outerTo, straight;
+    };
     int c = command.cornerSide;
-    auto cuts = [c](int size, std::array<int, 4>& at) {
+    auto spans = [c](int size, std::array<Span, 3>& out) {
         if (size < 2 * c) {
-            at = {0, size, size, size};
+            out[0] = {0, size, true, true, false};
             return 1;
         }
-        at = {0, c, size - c, size};
+        out = {Span{0, c, true, false, false}, Span{c, size - c, false, false, true},
+               Span{size - c, size, false, true, false}};
         return 3;
     };
-    std::array<int, 4> xs{}, ys{};
-    int columns = cuts(w, xs), rows = cuts(h, ys);
-    int x0 = int(command.dst.x) + kBorder, y0 = int(command.dst.y) + kBorder;
+    std::array<Span, 3> xs{}, ys{};
+    int columns = spans(w, xs), rows = spans(h, ys);
+    // In a curved part, what lies this far in from its outer edges is covered whatever the
+    // curve (the block's nearest corner is inside the arc); a large block goes solid too.
+    constexpr int kSolidBlockPixels = 1024;
+    int inset = int(std::ceil((float(c) - 0.5f) * (1 - std::numbers::sqrt2_v<float> / 2)));
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            SDL_Rect part{xs[size_t(column)], ys[size_t(row)],
-                          xs[size_t(column) + 1] - xs[size_t(column)],
-                          ys[size_t(row) + 1] - ys[size_t(row)]};
-            if (part.w <= 0 || part.h <= 0) continue;
-            SDL_Rect dst{x0 + part.x, y0 + part.y, part.w, part.h};
-            if (column == 1 || row == 1) {
-                SDL_RenderCopy(renderer_, solid, &part, &dst);
-            } else {
-                SDL_Rect src{part.x + kBorder, part.y + kBorder, part.w, part.h};
-                SDL_RenderCopy(renderer_, tinted, &src, &dst);
+            const Span &x = xs[size_t(column)], &y = ys[size_t(row)];
+            if (x.straight || y.straight) {
+                draw(solid, x.from, y.from, x.to, y.to);
+                continue;
             }
+            int left = x.from + (x.outerFrom ? inset : 0), right = x.to - (x.outerTo ? inset : 0);
+            int top = y.from + (y.outerFrom ? inset : 0), bottom = y.to - (y.outerTo ? inset : 0);
+            if ((right - left) * (bottom - top) < kSolidBlockPixels || right <= left) {
+                draw(tinted, x.from, y.from, x.to, y.to);
+                continue;
+            }
+            draw(solid, left, top, right, bottom);
+            draw(tinted, x.from, y.from, x.to, top);  // above the block
+            draw(tinted, x.from, bottom, x.to, y.to); // below it
+            draw(tinted, x.from, top, left, bottom);  // left of it
+            draw(tinted, right, top, x.to, bottom);   // right of it
         }
     return true;
 }

@@ -49,7 +49,7 @@ public:
 
 private:
     struct Sprite {
-        SDL_Texture* texture = nullptr; // Copy, Quad
+        SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
     };
     // One draw call in target pixels. Compared field by field with the last rendered frame;

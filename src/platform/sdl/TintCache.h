@@ -20,7 +20,7 @@ public:
     using Tint = std::array<uint8_t, 4>; // RGBA
     static constexpr size_t kDefaultPixelBudget = size_t(4) << 20;
 
-    // Copies only where the renderer draws tints in software; elsewhere Get always says no.
+    // Works only where the renderer draws tints in software; elsewhere Get and Solid say no.
     explicit TintCache(SDL_Renderer* renderer, size_t pixelBudget = kDefaultPixelBudget);
     ~TintCache();
     TintCache(const TintCache&) = delete;

@@ -14,7 +14,7 @@
 #include "platform/sdl/SdlDeviceServices.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/text/SdlTextMeasurer.h"
 #include "platform/sdl/SdlWallClock.h"
 #include "platform/sdl/SessionRecorder.h"
 

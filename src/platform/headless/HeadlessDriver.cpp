@@ -30,6 +30,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kFrameSeconds = 1.0 / VirtualClock::kFramesPerSecond;
 constexpr int kTapPointer = 0;
+constexpr size_t kMaxPrintArgs = 16;
 
 // The first scene did not load; its errors are reported as they stand.
 struct SceneFailure {
@@ -142,7 +143,8 @@ void HeadlessDriver::BuildTables() {
     own(commands_, "touch", 4, 4, "touch down|move|up ID X Y", &HeadlessDriver::TouchCommand);
     own(commands_, "key", 1, 1, "key back", &HeadlessDriver::KeyCommand);
     own(commands_, "focus", 1, 1, "focus lost|gained", &HeadlessDriver::Focus);
-    own(commands_, "print", 1, 2, "print KIND [ARGUMENT]", &HeadlessDriver::Print);
+    // Each kind checks its own arguments.
+    own(commands_, "print", 1, kMaxPrintArgs + 1, "print KIND [ARGUMENTS]", &HeadlessDriver::Print);
     own(commands_, "screenshot", 1, 1, "screenshot FILE.png", &HeadlessDriver::Screenshot);
     own(commands_, "quit", 0, 0, "quit", &HeadlessDriver::Quit);
     prints_.clear();

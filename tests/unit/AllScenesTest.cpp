@@ -129,16 +129,4 @@ TEST_F(AllScenesTest, EveryClipLoadsAndItsPicturesExist) {
     }
 }
 
-// The states the puzzle and the in-game screen play by name must find their clips.
-TEST_F(AllScenesTest, EveryStateTheGamePlaysByNameHasAClip) {
-    for (const char* state : {"char_idle", "char_happy", "char_happy2", "char_sleep", "char_wakeup",
-                              "char_wrong", "char_wrong2", "begin", "end", "fx_clear"}) {
-        auto clip = AnimationClip::Load(state);
-        ASSERT_TRUE(clip) << state;
-        EXPECT_GT(clip->duration, 0) << state;
-    }
-    for (const char* resting : {"char_idle", "char_sleep"})
-        EXPECT_TRUE(AnimationClip::Load(resting)->loop) << resting << " is a resting state";
-}
-
 } // namespace

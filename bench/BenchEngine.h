@@ -1,5 +1,6 @@
 #pragma once
-// A headless engine for one benchmark: a temporary data folder and the built resources.
+// A headless engine for one benchmark: a temporary data folder and the built resources (or a
+// resource folder of the benchmark's own).
 
 #include <filesystem>
 #include <string>
@@ -9,12 +10,12 @@
 
 class BenchEngine {
 public:
-    BenchEngine() {
+    explicit BenchEngine(std::string resourcesDir = FINDLET_BENCH_RESOURCES_DIR) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "findlet-bench-XXXXXX").string();
         dir_ = mkdtemp(pattern.data());
         Platform::Core::EngineConfig config;
-        config.resourcesDir = FINDLET_BENCH_RESOURCES_DIR;
+        config.resourcesDir = std::move(resourcesDir);
         config.dataDir = dir_;
         config.headless = true;
         engine_ = &Platform::Core::EngineCore::Create(config);

@@ -3,15 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <unistd.h>
 
+#include "BenchEngine.h"
 #include "data/FLDatabase.h"
 #include "data/Locale.h"
 #include "data/ServerStatic.h"
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
-#include "BenchEngine.h"
 #include "platform/core/EngineCore.h"
 #include "player/LXUser.h"
 
@@ -20,7 +21,10 @@ namespace {
 // The engine with the game's process-wide data emptied before and after.
 class DataBenchEngine {
 public:
-    DataBenchEngine() { Reset(); }
+    explicit DataBenchEngine(std::string resourcesDir = FINDLET_BENCH_RESOURCES_DIR)
+        : engine_(std::move(resourcesDir)) {
+        Reset();
+    }
     ~DataBenchEngine() { Reset(); }
 
 private:
@@ -79,6 +83,39 @@ void BM_LoadStaticTables(benchmark::State& state) {
     Report(state, TimeLoop(state, LoadStaticTables), floor, "read");
 }
 BENCHMARK(BM_LoadStaticTables);
+
+// A version file naming state.range(0) tables that do not exist: loading it must stay linear in
+// its size and bounded by the cap on what it may name, however long it is.
+void BM_LoadHugeVersionFile(benchmark::State& state) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "findlet-bench-res-XXXXXX").string();
+    std::filesystem::path resources = mkdtemp(pattern.data());
+    std::filesystem::create_directories(resources / "text/statics");
+    std::string versions = "{";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        versions += (i ? ",\"t" : "\"t") + std::to_string(i) + "\":1";
+    versions += "}";
+    std::ofstream(resources / "text/statics/versions.json", std::ios::binary) << versions;
+    {
+        DataBenchEngine engine(resources.string());
+        double floor = SecondsEach(3, [&] {
+            benchmark::DoNotOptimize(Platform::Resources::LoadText("text/statics/versions"));
+        });
+        Report(state,
+               TimeLoop(state,
+                        [] {
+                            FLDatabase loader;
+                            benchmark::DoNotOptimize(loader.LoadTables());
+                        }),
+               floor, "read");
+    }
+    std::filesystem::remove_all(resources);
+}
+BENCHMARK(BM_LoadHugeVersionFile)
+    ->Arg(50000)
+    ->Arg(500000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UserInitExistingRecord(benchmark::State& state) {
     DataBenchEngine engine;

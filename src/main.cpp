@@ -11,14 +11,15 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/GameClasses.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
 #include "platform/core/EngineClasses.h"
 #include "platform/core/EngineCore.h"
 #include "platform/core/FrontendSettings.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
+#include "shell/GameClasses.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
     options.seed = cl.seed;
     options.version = FINDLET_VERSION;
     options.start = LoadFirstScene;
+    options.screenshot = Platform::Sdl::SaveScreenshot;
 
     std::ifstream file;
     bool fromStdin = cl.script.empty() || cl.script == "-";

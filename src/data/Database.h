@@ -6,13 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "kestrel/RecordJson.h"
 #include "platform/Component.h"
-#include "player/RecordJson.h"
 
 namespace App {
 
 class Database : public Platform::Behaviour {
 public:
+    // The game has six tables; a version file naming more than this is damaged, and every name
+    // costs a look-up in the resources.
+    static constexpr size_t kMaxTables = 256;
+
     static Database* singleton;
     KestrelUtil::Json staticVersionSet; // the version file, kept after loading
 
@@ -21,7 +25,8 @@ public:
     static void Load(std::function<void(bool)> callback);
 
     // Reads the version file and hands every table it names to ParseStatic; false when the
-    // version file is missing or not a JSON object. Runs within one frame.
+    // version file is missing or not a JSON object. Names past kMaxTables are not read (an
+    // error line says so). Runs within one frame.
     bool LoadTables();
 
     virtual void Init() {}

@@ -3,7 +3,8 @@
 // integer in text. Row ids equal their key's number, as some readers look rows up by id.
 
 #include "data/KeyValueRecord.h"
-#include "player/EnumNames.h"
+#include "data/RowCheck.h"
+#include "kestrel/EnumNames.h"
 
 namespace Server::Static {
 
@@ -30,6 +31,11 @@ FINDLET_NAMED_ENUM(GameSystemsID, FINDLET_GAME_SYSTEMS_IDS)
 
 struct GameSystems : Statics::KeyValueRecord<GameSystems, GameSystemsID> {
     static constexpr std::string_view TypeName = "Server.Static.GameSystems";
+
+    // Every setting is a count, price, time or chance; PLAY_COST lists one price per play.
+    static void CheckRow(const GameSystems& row, Statics::RowCheck& check) {
+        if (row.key != ID::NONE) check.AmountText("value", row.value, row.key == ID::PLAY_COST);
+    }
 };
 
 } // namespace Server::Static

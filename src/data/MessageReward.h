@@ -13,6 +13,11 @@ struct MessageReward : RewardRow {
 
     int32_t time_min = 0;
 
+    static void CheckRow(const MessageReward& row, Statics::RowCheck& check) {
+        RewardRow::CheckRow(row, check);
+        check.Amount("time_min", row.time_min);
+    }
+
     template <class R, class V> static void Fields(R& r, V&& v) {
         RewardRow::Fields(r, v);
         v("time_min", r.time_min);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "data/RowCheck.h"
 #include "data/StaticData.h"
 
 namespace Server::Static {
@@ -23,6 +24,11 @@ struct Mission : Statics::StaticData {
 
     int32_t time = 0;   // seconds
     int32_t reward = 0; // coins
+
+    static void CheckRow(const Mission& row, Statics::RowCheck& check) {
+        check.Amount("time", row.time);
+        check.Amount("reward", row.reward);
+    }
 
     template <class R, class V> static void Fields(R& r, V&& v) {
         StaticData::Fields(r, v);

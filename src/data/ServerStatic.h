@@ -10,8 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/RowCheck.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Log.h"
-#include "player/ExtensionMethod.h"
 
 class ServerStatic {
 public:
@@ -19,7 +20,9 @@ public:
 
     // Replaces table T with the rows of a JSON array; a text that is not an array is logged and
     // leaves the table as it was. Rows without a positive id are read but not stored, and of
-    // two rows with one id the first stays.
+    // two rows with one id the first stays. Values of the wrong kind read as blank, and rows
+    // that T::CheckRow refuses (a negative price, count or time) are skipped; both are said in
+    // one warning for the table, not repeated when the same text is parsed again.
     template <class T> static void Parse(std::string_view jsonString) {
         if (jsonString.empty()) return;
         auto json = KestrelUtil::RecordJson::Parse(jsonString);
@@ -30,6 +33,8 @@ public:
         auto& table = CreateTable<T>();
         table.rows.clear();
         table.keys.clear();
+        std::vector<std::string> faults;
+        size_t index = 0;
         for (const auto& element : *json) {
             int32_t id = 0;
             if (element.is_object()) {
@@ -37,10 +42,18 @@ public:
                 id = KestrelUtil::RecordJson::IntOf(it == element.end() ? nullptr : &*it);
             }
             T record;
-            KestrelUtil::ExtensionMethod::DecodeTo(element, record);
-            if (id > 0 && table.rows.try_emplace(id, std::move(record)).second)
+            Statics::RowCheck check;
+            auto onFault = [&check](const char* field, const KestrelUtil::Json& value,
+                                    const char* reason) { check.WrongValue(field, value, reason); };
+            if (KestrelUtil::ExtensionMethod::DecodeTo(element, record, onFault)) {
+                if constexpr (requires { T::CheckRow(record, check); }) T::CheckRow(record, check);
+            }
+            if (!check.faults().empty()) faults.push_back(RowFaults(id, index, check.faults()));
+            if (id > 0 && !check.refused() && table.rows.try_emplace(id, std::move(record)).second)
                 table.keys.push_back(id);
+            ++index;
         }
+        ReportFaults(T::TypeName, faults, table.reported);
     }
 
     // The row with that id; null when the id or the table is absent. The pointer stays valid
@@ -73,7 +86,14 @@ private:
 
     struct TableBase {
         virtual ~TableBase() = default;
+        std::string reported; // the last warning about the table's values
     };
+
+    // "row 3 ..." (or "row at index 4 ..." for a row without a usable id) and its faults.
+    static std::string RowFaults(int32_t id, size_t index, const std::vector<std::string>& faults);
+    // Logs the table's faults as one warning, unless it is the one logged last for the table.
+    static void ReportFaults(std::string_view table, const std::vector<std::string>& faults,
+                             std::string& reported);
     template <class T> struct Table : TableBase {
         std::unordered_map<int32_t, T> rows;
         std::vector<int32_t> keys;

@@ -3,7 +3,8 @@
 // Identifiers, addresses and links are set per deployment in the table file.
 
 #include "data/KeyValueRecord.h"
-#include "player/EnumNames.h"
+#include "data/RowCheck.h"
+#include "kestrel/EnumNames.h"
 
 namespace Statics {
 
@@ -45,6 +46,12 @@ FINDLET_NAMED_ENUM(SystemsID, FINDLET_SYSTEMS_IDS)
 
 struct Systems : Statics::KeyValueRecord<Systems, SystemsID> {
     static constexpr std::string_view TypeName = "Statics.Systems";
+
+    // The two settings that are amounts of coins; the rest are texts.
+    static void CheckRow(const Systems& row, RowCheck& check) {
+        if (row.key == ID::AD_REWARD || row.key == ID::INIT_CASH)
+            check.AmountText("value", row.value, false);
+    }
 };
 
 } // namespace Statics

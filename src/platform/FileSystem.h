@@ -11,13 +11,40 @@ namespace Platform {
 
 class FileSystem {
 public:
-    static const std::string& DataFolder(); // no trailing slash
+    // What reading a file found. A file that exists but cannot be read is not a missing one:
+    // its owner's data may be sound, so a caller must not replace it blind.
+    struct ReadResult {
+        enum class Status { Ok, Missing, Failed };
+        Status status = Status::Missing;
+        std::string bytes; // the content when Ok
+        std::string error; // why, when Failed ("Permission denied")
+        bool ok() const { return status == Status::Ok; }
+    };
+
+    static const std::string& DataFolder();                 // no trailing slash
     static std::string DataPath(std::string_view fileName); // DataFolder() + "/" + fileName
 
+    // Creates the data folder when needed and removes the temporary files that writes killed
+    // midway left there; only names of the writer's own pattern are touched.
+    static void OpenDataFolder(const std::string& folder);
+
+    static ReadResult Read(const std::string& path);
+    // The content, or nullopt when the file is missing or unreadable.
     static std::optional<std::string> ReadFile(const std::string& path);
+    // Refuses, with an error naming the path, a path that exists and is not a regular file.
     static bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+    // Keeps the bytes of a damaged file as its one backup (path + ".damaged", replacing an
+    // older backup, at most kBackupLimit bytes); the backup's path, or nullopt when it could
+    // not be written.
+    static std::optional<std::string> KeepBackup(const std::string& path, std::string_view bytes);
+    static constexpr size_t kBackupLimit = 1 << 20;
+
     static bool Exists(const std::string& path);
     static bool Remove(const std::string& path);
+
+    // Makes every Read of that path fail with the errno value given, as for a file the user
+    // may not read; an empty path ends it. Tests run as root, which no mode bits stop.
+    static void SimulateReadFailure(std::string path, int error);
 };
 
 } // namespace Platform

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "player/ExtensionMethod.h"
 #include "player/UserJson.h"
 
 using Platform::DateTime;
@@ -14,6 +14,7 @@ std::string LXUser::StageName;
 std::optional<UserData> LXUser::_data;
 bool LXUser::_initialized = false;
 bool LXUser::_dirty = false;
+bool LXUser::_writable = true;
 std::optional<MessageMap> LXUser::_msgSet;
 std::optional<DateTime> LXUser::_lastShopAdsTime, LXUser::_lastPlayTime, LXUser::_lastShareTime,
     LXUser::_lastDailyBonusTime, LXUser::_lastMessageTime;
@@ -36,13 +37,16 @@ UserData& LXUser::Data() {
 void LXUser::Init() {
     if (_initialized) return;
     Forget();
-    _data = UserData::LoadFromLocal();
+    auto stored = UserData::LoadFromLocal();
+    _data = std::move(stored.data);
+    _writable = stored.writable;
     _initialized = true;
 }
 
 void LXUser::Unload() {
     Forget();
     _initialized = false;
+    _writable = true;
 }
 
 void LXUser::Forget() {
@@ -59,7 +63,7 @@ void LXUser::MergeMessages(UserData& data) {
 }
 
 void LXUser::Save() {
-    if (_dirty && _initialized) {
+    if (_dirty && _initialized && _writable) {
         MergeMessages(*_data);
         _data->SaveToLocal();
     }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "kestrel/RecordJson.h"
 #include "platform/DateTime.h"
 #include "player/MessageMap.h"
-#include "player/RecordJson.h"
 #include "player/StageStatus.h"
 #include "player/UserData.h"
 
@@ -21,6 +21,7 @@ public:
     static void Init();
     static bool IsInitialize() { return _initialized; }
     // Writes the record when something changed since the last save; clears the dirty flag.
+    // Never writes in a run whose stored record could not be read.
     static void Save();
     // The player summary for the online database, compact JSON.
     static std::string ToJsonString();
@@ -95,6 +96,7 @@ private:
     static std::optional<UserData> _data;
     static bool _initialized;
     static bool _dirty;
+    static bool _writable; // false when the stored record exists but could not be read
     static std::optional<MessageMap> _msgSet;
     static std::optional<Platform::DateTime> _lastShopAdsTime, _lastPlayTime, _lastShareTime,
         _lastDailyBonusTime, _lastMessageTime;

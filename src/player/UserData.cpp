@@ -2,11 +2,11 @@
 
 #include "data/MessageReward.h"
 #include "data/ServerStatic.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
-#include "player/ExtensionMethod.h"
 #include "player/StageStatus.h"
 
 using KestrelUtil::ExtensionMethod;
@@ -21,20 +21,35 @@ UserData UserData::Blank() {
     return data;
 }
 
-UserData UserData::LoadFromLocal() {
+UserData::LocalRecord UserData::LoadFromLocal() {
+    using Status = Platform::FileSystem::ReadResult::Status;
     std::string path = FilePath();
-    if (Platform::FileSystem::Exists(path)) {
-        auto text = Platform::FileSystem::ReadFile(path);
-        auto stored = text ? FromFileText(*text) : std::nullopt;
-        if (stored && stored->ValidateData()) return std::move(*stored);
-        Platform::Log::Warning("[UserData] The stored record is damaged; starting a blank one");
-        UserData blank = Blank();
-        blank.SaveToLocal();
-        return blank;
+    auto file = Platform::FileSystem::Read(path);
+    if (file.status == Status::Failed) {
+        Platform::Log::Error("[UserData] Cannot read the stored record " + path + ": " +
+                             file.error + "; playing on a blank record that is not saved");
+        return {Blank(), false};
     }
-    UserData fresh = LoadFromPlayerPrefab();
-    fresh.SaveToLocal();
-    return fresh;
+    if (file.status == Status::Missing) {
+        UserData fresh = LoadFromPlayerPrefab();
+        fresh.SaveToLocal();
+        return {std::move(fresh), true};
+    }
+    auto stored = FromFileText(file.bytes);
+    if (stored && stored->ValidateData()) return {std::move(*stored), true};
+    // Kept for support, who can restore a player's progress from it by hand.
+    auto backup = Platform::FileSystem::KeepBackup(path, file.bytes);
+    if (!backup) {
+        Platform::Log::Error("[UserData] The stored record is damaged and no backup of it could "
+                             "be written; playing on a blank record that is not saved");
+        return {Blank(), false};
+    }
+    Platform::Log::Warning("[UserData] The stored record is damaged; starting a blank one, the "
+                           "damaged record is kept in " +
+                           *backup);
+    UserData blank = Blank();
+    blank.SaveToLocal();
+    return {std::move(blank), true};
 }
 
 bool UserData::SaveToLocal() {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/Message.h"
-#include "player/RecordJson.h"
+#include "kestrel/RecordJson.h"
 
 struct UserData {
     static constexpr int32_t MAX_STAGE = 500; // days in each stage map
@@ -85,9 +85,13 @@ struct UserData {
 
     // All numbers 0, flags false, texts empty, no message list, every stage locked.
     static UserData Blank();
-    // The record to use: the stored one when it reads and passes its check; otherwise a blank
-    // record (damaged file) or one migrated from the preference store (no file), written at once.
-    static UserData LoadFromLocal();
+
+    struct LocalRecord;
+    // The stored record when it reads and passes its check. A damaged file is kept as a
+    // backup and replaced at once by a blank record; no file gives a record migrated from the
+    // preference store, written at once. A file that exists but cannot be read gives a blank
+    // record that must not be written, so that a sound record is never lost to a failed read.
+    static LocalRecord LoadFromLocal();
     // Stamps the check value and writes the file atomically; false when the write failed.
     bool SaveToLocal();
     // A new record from the values older versions kept in the preference store, with defaults.
@@ -103,4 +107,10 @@ struct UserData {
     // The record in a file's content, unchecked; nullopt when it does not decode or parse.
     static std::optional<UserData> FromFileText(std::string_view text);
     static std::string FilePath();
+};
+
+// What LoadFromLocal found: the record to use, and whether this run may write the file.
+struct UserData::LocalRecord {
+    UserData data;
+    bool writable = true;
 };

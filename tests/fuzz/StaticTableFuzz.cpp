@@ -1,4 +1,5 @@
-// The static table parser and the lookups over what it stored, on any table text.
+// The static table parser and the lookups over what it stored, on any table text, and the
+// record parser against the JSON library's own.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +12,7 @@
 #include "data/Mission.h"
 #include "data/ServerStatic.h"
 #include "data/Systems.h"
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -33,5 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         KestrelUtil::ExtensionMethod::Locale(row->key);
     }
     KestrelUtil::ExtensionMethod::IntValue(text);
+    // The record parser must build exactly the library's own tree.
+    auto mine = KestrelUtil::RecordJson::Parse(text);
+    auto library = KestrelUtil::Json::parse(text, nullptr, false);
+    if (mine.has_value() == library.is_discarded()) __builtin_trap();
+    if (mine && mine->dump() != library.dump()) __builtin_trap();
     return 0;
 }

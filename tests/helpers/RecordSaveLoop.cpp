@@ -1,10 +1,12 @@
-// Saves the player record over and over, one more coin each time, until it is killed: the
-// record test kills it at random moments and checks the file it leaves behind.
+// Saves the player record and the preference store over and over, one more coin each time,
+// until it is killed: the record test kills it at random moments and checks the files it leaves
+// behind.
 // Usage: RecordSaveLoop DATA_DIR. Writes one byte to standard output once the record is loaded.
 
 #include <cstdio>
 #include <unistd.h>
 
+#include "platform/PlayerPrefs.h"
 #include "platform/core/EngineCore.h"
 #include "player/LXUser.h"
 
@@ -26,6 +28,8 @@ int main(int argc, char** argv) {
     while (getppid() == parent) {
         LXUser::SetCash(LXUser::Cash() + 1);
         LXUser::Save();
+        Platform::PlayerPrefs::SetInt("saves", LXUser::Cash());
+        Platform::PlayerPrefs::Save();
     }
     return 0;
 }

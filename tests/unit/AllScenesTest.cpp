@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "app/GameClasses.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/core/AnimationClip.h"
+#include "shell/GameClasses.h"
 
 using namespace Platform;
 

@@ -5,7 +5,7 @@
 #include "TestEngine.h"
 #include "data/GameSystems.h"
 #include "data/Locale.h"
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 
 using KestrelUtil::ExtensionMethod;
 using KestrelUtil::Json;
@@ -206,24 +206,57 @@ TEST(DecodeTo, TableKeysDecodeTheSameByNameAndByNumber) {
     EXPECT_EQ(unknown.key, GameSystems::ID::NONE);
 }
 
+// A present member that cannot be read is told, with why; a missing or null one is not.
 TEST(DecodeTo, WrongTypesAndMissingMembersGiveBlankValues) {
+    using Faults = std::vector<std::string>;
     struct Case {
         const char* json;
+        Faults faults;
     } cases[] = {
-        {R"({})"},
-        {R"({"flag": "true", "count": "12", "share": "0.5", "text": {"a": 1}, "list": {"0": 1}})"},
-        {R"({"flag": 1, "count": 1e300, "share": 1e300, "text": [], "list": "1,2"})"},
-        {R"({"flag": null, "count": 99999999999, "share": null, "text": null, "list": null})"},
-        {R"({"count": -2147483649, "share": -1e39})"},
-        {R"({"count": 18446744073709551615})"},
+        {R"({})", {}},
+        {R"({"flag": "true", "count": "12", "share": "0.5", "text": {"a": 1}, "list": {"0": 1}})",
+         {"flag is not true or false", "count is not an integer", "share is not a number",
+          "text is not a text", "list is not a list"}},
+        {R"({"flag": 1, "count": 1e300, "share": 1e300, "text": [], "list": "1,2"})",
+         {"flag is not true or false", "count is out of range", "share is out of range",
+          "text is not a text", "list is not a list"}},
+        {R"({"flag": null, "count": 99999999999, "share": null, "text": null, "list": null})",
+         {"count is out of range"}},
+        {R"({"count": -2147483649, "share": -1e39})",
+         {"count is out of range", "share is out of range"}},
+        {R"({"count": 18446744073709551615, "kind": "GAMMA"})",
+         {"count is out of range", "kind names no value"}},
     };
     for (auto c : cases) {
-        Sample s = Decode(c.json);
+        Sample s;
+        Faults faults;
+        ExtensionMethod::DecodeTo(Json::parse(c.json), s,
+                                  [&faults](const char* name, const Json&, const char* reason) {
+                                      faults.push_back(std::string(name) + " " + reason);
+                                  });
         EXPECT_FALSE(s.flag) << c.json;
         EXPECT_EQ(s.count, 0) << c.json;
         EXPECT_EQ(s.share, 0.0f) << c.json;
         EXPECT_EQ(s.text, "") << c.json;
         EXPECT_TRUE(s.list.empty()) << c.json;
+        EXPECT_EQ(faults, c.faults) << c.json;
+    }
+}
+
+// The record parser builds the library's own tree, repeated keys included, in linear time.
+TEST(RecordJson, ParseGivesTheLibraryTree) {
+    for (const char* text :
+         {R"({"b": 1, "a": [true, null, {"x": -2, "y": 1.5e3}], "c": "t\u00e9xt"})",
+          R"({"k": 1, "j": 2, "k": {"deep": [1]}, "k": 3})",
+          R"([[], {}, [{}], 18446744073709551615])", R"("just text")", "  42  ", R"({"a": 1,})",
+          R"({"a" 1})", "[1, 2", "", "\xff"}) {
+        auto mine = KestrelUtil::RecordJson::Parse(text);
+        Json library = Json::parse(text, nullptr, false);
+        ASSERT_EQ(mine.has_value(), !library.is_discarded()) << text;
+        if (mine) {
+            EXPECT_EQ(*mine, library) << text;
+            EXPECT_EQ(mine->dump(), library.dump()) << text; // member order too
+        }
     }
 }
 

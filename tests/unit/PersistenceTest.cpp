@@ -1,6 +1,10 @@
-// The preference store, atomic file writes, resources and the device identifier.
+// The preference store, atomic file writes, the data folder, resources and the device identifier.
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "platform/Device.h"
@@ -58,12 +62,69 @@ TEST_F(PersistenceTest, ADamagedPreferenceFileGivesDefaultsAndIsRewritten) {
     });
     StartEngine();
     Log::RemoveHandler(h);
-    EXPECT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("kept in " + dataDir + "/prefs.json.damaged"), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/prefs.json.damaged"),
+              "{\"IsMuteBGM\": 1, trailing garbage");
     EXPECT_EQ(PlayerPrefs::GetInt("IsMuteBGM"), 0);
+    PlayerPrefs::SetInt("volume", 3); // a save rewrites the file, not the backup
     PlayerPrefs::Save();
     auto text = FileSystem::ReadFile(dataDir + "/prefs.json");
     ASSERT_TRUE(text);
     EXPECT_FALSE(nlohmann::json::parse(*text, nullptr, false).is_discarded());
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/prefs.json.damaged"),
+              "{\"IsMuteBGM\": 1, trailing garbage");
+}
+
+// Settings that cannot be read may be sound: defaults for this run, and the file stays as it is.
+TEST_F(PersistenceTest, UnreadablePreferencesAreNeverWrittenOver) {
+    std::string path = dataDir + "/prefs.json";
+    PlayerPrefs::SetInt("IsMuteBGM", 1);
+    PlayerPrefs::Save();
+    auto stored = FileSystem::ReadFile(path);
+    std::vector<std::string> errors;
+    int h = Log::AddHandler([&](LogType t, const std::string& text, const std::string&) {
+        if (t == LogType::Error) errors.push_back(text);
+    });
+    FileSystem::SimulateReadFailure(path, EACCES);
+    Restart();
+    FileSystem::SimulateReadFailure("", 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("IsMuteBGM"), 0);
+    PlayerPrefs::SetInt("IsMuteBGM", 0);
+    PlayerPrefs::Save();
+    Restart(); // the engine flushes once more when it ends
+    Log::RemoveHandler(h);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(
+                  "Cannot read the preferences file " + path + ": " + std::strerror(EACCES), 0),
+              0u)
+        << errors[0];
+    EXPECT_EQ(FileSystem::ReadFile(path), stored);
+    EXPECT_EQ(PlayerPrefs::GetInt("IsMuteBGM"), 1);
+    EXPECT_FALSE(FileSystem::Exists(path + ".damaged"));
+}
+
+TEST_F(PersistenceTest, StartRemovesOnlyTheWritersLeftoverTemporaryFiles) {
+    Core::EngineCore::Destroy();
+    const std::vector<std::string> leftovers = {"prefs.json.tmp4242",
+                                                "dQBzAGUAcgBfAGQAYQB0AGEA.tmp7"};
+    const std::vector<std::string> others = {"notes.tmp",     "prefs.json.tmp", ".tmp12",
+                                             "a.tmp12x",      "shot.tmp12.png", "tmp12",
+                                             "prefs.json.bak"};
+    for (const auto& name : leftovers)
+        WriteData(name, "half a write");
+    for (const auto& name : others)
+        WriteData(name, "keep me");
+    std::filesystem::create_directory(dataDir + "/folder.tmp9");
+    std::filesystem::create_symlink(dataDir + "/notes.tmp", dataDir + "/link.tmp8");
+    StartEngine();
+    for (const auto& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dataDir + "/" + name));
+    for (const auto& name : others)
+        EXPECT_EQ(FileSystem::ReadFile(dataDir + "/" + name), "keep me") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir + "/folder.tmp9"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dataDir + "/link.tmp8"));
 }
 
 TEST_F(PersistenceTest, SaveWritesOnlyAfterAChange) {
@@ -85,6 +146,51 @@ TEST_F(PersistenceTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
         files += e.path().filename().string().rfind("record", 0) == 0;
     EXPECT_EQ(files, 1u);
     EXPECT_FALSE(FileSystem::WriteFileAtomic(dataDir + "/no/such/folder/file", "x"));
+}
+
+// A rename over a link, a pipe or a folder would replace that entry itself (a device node once,
+// when run as root), not write a file.
+TEST_F(PersistenceTest, AtomicWriteRefusesAPathThatIsNotARegularFile) {
+    std::string target = dataDir + "/target";
+    WriteData("target", "untouched");
+    std::filesystem::create_symlink(target, dataDir + "/link");
+    std::filesystem::create_symlink(dataDir + "/nowhere", dataDir + "/dangling");
+    std::filesystem::create_directory(dataDir + "/folder");
+    ASSERT_EQ(mkfifo((dataDir + "/pipe").c_str(), 0600), 0);
+    std::vector<std::string> errors;
+    int h = Log::AddHandler([&](LogType t, const std::string& text, const std::string&) {
+        if (t == LogType::Error) errors.push_back(text);
+    });
+    for (const char* name : {"link", "dangling", "folder", "pipe"}) {
+        std::string path = dataDir + "/" + name;
+        errors.clear();
+        EXPECT_FALSE(FileSystem::WriteFileAtomic(path, "new")) << name;
+        ASSERT_EQ(errors.size(), 1u) << name;
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+    }
+    // A link planted under the temporary name is replaced, never written through.
+    std::string temp = dataDir + "/record.tmp" + std::to_string(getpid());
+    std::filesystem::create_symlink(target, temp);
+    EXPECT_TRUE(FileSystem::WriteFileAtomic(dataDir + "/record", "new"));
+    Log::RemoveHandler(h);
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/record"), "new");
+    EXPECT_EQ(FileSystem::ReadFile(target), "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink(dataDir + "/link"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dataDir + "/pipe"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+}
+
+TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {
+    using Status = FileSystem::ReadResult::Status;
+    std::filesystem::create_directory(dataDir + "/folder");
+    ASSERT_EQ(mkfifo((dataDir + "/pipe").c_str(), 0600), 0);
+    WriteData("file", "bytes");
+    EXPECT_EQ(FileSystem::Read(dataDir + "/missing").status, Status::Missing);
+    EXPECT_EQ(FileSystem::Read(dataDir + "/folder").status, Status::Failed);
+    EXPECT_EQ(FileSystem::Read(dataDir + "/pipe").status, Status::Failed); // and does not block
+    auto file = FileSystem::Read(dataDir + "/file");
+    EXPECT_EQ(file.status, Status::Ok);
+    EXPECT_EQ(file.bytes, "bytes");
 }
 
 TEST_F(PersistenceTest, ResourcesResolveWithoutTheirEnding) {

@@ -1,9 +1,11 @@
 // A process killed at any moment while it saves the player record must leave a record that
-// reads and passes its check, and never one with less progress than was on disk before.
+// reads and passes its check, and never one with less progress than was on disk before; the
+// temporary files of the writes it cut short are gone once the game starts again.
 
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <poll.h>
 #include <random>
 #include <spawn.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/FileSystem.h"
+#include "platform/core/EngineCore.h"
 #include "player/UserData.h"
 
 extern char** environ;
@@ -43,6 +46,17 @@ bool WaitForReady(int fd, int timeoutMs) {
     char byte;
     return poll(&p, 1, timeoutMs) == 1 && read(fd, &byte, 1) == 1;
 }
+
+// The temporary files in the folder (NAME.tmpPID), by the process id in their name.
+std::vector<std::string> TemporaryFileOwners(const std::string& folder) {
+    std::vector<std::string> owners;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (auto at = name.rfind(".tmp"); at != std::string::npos)
+            owners.push_back(name.substr(at + 4));
+    }
+    return owners;
+}
 } // namespace
 
 TEST(RecordKill, RecordSurvivesKillsAtRandomMoments) {
@@ -57,7 +71,8 @@ TEST(RecordKill, RecordSurvivesKillsAtRandomMoments) {
     // long ones let a few saves finish first.
     std::uniform_int_distribution<int> shortPauseUs(0, 8000), longPauseUs(20000, 35000);
     int lastCash = -1;
-    constexpr int kKills = 200;
+    int temporaryFilesLeft = 0;
+    constexpr int kKills = 300;
     for (int i = 0; i < kKills; ++i) {
         int out = -1;
         pid_t pid = Spawn(helper, dataDir, out);
@@ -71,6 +86,15 @@ TEST(RecordKill, RecordSurvivesKillsAtRandomMoments) {
         close(out);
         ASSERT_TRUE(ready) << "the helper did not start";
 
+        // A helper that got through start-up removed what earlier kills left: only its own
+        // temporary files can remain.
+        auto owners = TemporaryFileOwners(dataDir);
+        temporaryFilesLeft += int(owners.size());
+        if (i % 4 != 0) {
+            for (const auto& owner : owners)
+                ASSERT_EQ(owner, std::to_string(pid)) << "a temporary file outlived a start";
+        }
+
         if (lastCash < 0 && !std::filesystem::exists(record)) continue; // killed before any save
         auto text = Platform::FileSystem::ReadFile(record);
         ASSERT_TRUE(text) << "the record vanished after kill " << i;
@@ -81,5 +105,17 @@ TEST(RecordKill, RecordSurvivesKillsAtRandomMoments) {
         lastCash = data->cash;
     }
     EXPECT_GT(lastCash, 100 + kKills / 4) << "the helper hardly ever finished a save";
+    EXPECT_GT(temporaryFilesLeft, 0) << "no kill landed inside a write";
+
+    Platform::Core::EngineConfig config;
+    config.dataDir = dataDir;
+    config.resourcesDir = dataDir;
+    config.headless = true;
+    Platform::Core::EngineCore::Create(config);
+    Platform::Core::EngineCore::Destroy();
+    EXPECT_TRUE(TemporaryFileOwners(dataDir).empty()) << "a temporary file outlived the start";
+    std::cout << "[ kills    ] " << kKills << " kills left " << temporaryFilesLeft
+              << " temporary files; after the next start: " << TemporaryFileOwners(dataDir).size()
+              << "\n";
     std::filesystem::remove_all(dataDir);
 }

@@ -8,7 +8,6 @@
 
 #include "EngineFixture.h"
 #include "app/AppCommon.h"
-#include "app/GameClasses.h"
 #include "app/PopupManager.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
@@ -16,9 +15,10 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/core/EngineClasses.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/SdlTextMeasurer.h"
-#include "platform/sdl/TextLayout.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/SdlTextMeasurer.h"
+#include "platform/text/TextLayout.h"
+#include "shell/GameClasses.h"
 
 using namespace Platform;
 using Language = App::AppCommon::ELanguage;

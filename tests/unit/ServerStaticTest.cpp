@@ -1,5 +1,6 @@
 // Loading the versioned static tables, the table store and the keyed lookups of its tables.
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -38,7 +39,9 @@ protected:
 
 TEST_F(StaticLoadTest, LoadsExactlyTheTablesTheVersionFileNames) {
     UseResources({
-        {"text/statics/versions.json", R"({"systems": 3, "locale": 12, "unknown_table": 1})"},
+        // A repeated name takes its last version, as in any JSON reader.
+        {"text/statics/versions.json",
+         R"({"systems": 1, "locale": 12, "unknown_table": 1, "systems": 3})"},
         {"text/statics/systems3.json",
          R"([{"id": 5, "key": "HELP_TO", "value": "help@example.com"}])"},
         {"text/statics/systems1.json", R"([{"id": 5, "key": "HELP_TO", "value": "old"}])"},
@@ -84,6 +87,116 @@ TEST_F(StaticLoadTest, UnusableVersionFileFailsTheLoad) {
         EXPECT_FALSE(ServerStatic::initialized);
         EXPECT_FALSE(LogsWith("text/statics/versions is missing or not an object").empty());
     }
+}
+
+TEST_F(StaticLoadTest, VersionFileNamesAtMostTheCap) {
+    // "systems" first and "locale" past the cap, with filler names between them.
+    std::string versions = R"({"systems": 1)";
+    for (size_t i = 2; i < App::Database::kMaxTables + 5; ++i)
+        versions += ", \"filler" + std::to_string(i) + "\": 1";
+    versions += R"(, "locale": 1})";
+    UseResources({
+        {"text/statics/versions.json", versions},
+        {"text/statics/systems1.json", R"([{"id": 5, "key": "HELP_TO", "value": "help"}])"},
+        {"text/statics/locale1.json", R"([{"id": 1, "key": "GIFT", "en": "Gift"}])"},
+    });
+    AddLoader();
+    EXPECT_EQ(LoadAndWait(), true);
+    EXPECT_EQ(Systems::Get(Systems::ID::HELP_TO), "help");
+    EXPECT_EQ(Statics::Locale::Get("GIFT"), nullptr);
+    EXPECT_EQ(LogsWith("error: [App.Database] text/statics/versions names more than 256 tables; "
+                       "only the first 256 are loaded")
+                  .size(),
+              1u);
+}
+
+// Values of the wrong kind read as blank and rows that would pay, charge or wait a negative
+// amount are skipped; each table says so in one warning that names the rows and fields.
+TEST_F(DataTest, WrongTableValuesAreSaidOncePerTable) {
+    using Server::Static::MessageReward;
+    const std::string gifts = R"([
+        {"id": 1, "reward_type": 1, "cnt": "fifty", "time_min": 0},
+        {"id": 2, "reward_type": 1, "cnt": 1e20, "time_min": 9223372036854775807},
+        {"id": 3, "reward_type": 2, "cnt": -7, "time_min": 60},
+        {"id": 4, "reward_type": 2, "cnt": 3, "time_min": -1},
+        {"id": 5, "reward_type": 2, "cnt": 3, "time_min": 1440},
+        {"id": "six", "cnt": 1}
+    ])";
+    ServerStatic::Parse<MessageReward>(gifts);
+    EXPECT_EQ(ServerStatic::GetKeys<MessageReward>(), (std::vector<int32_t>{1, 2, 5}));
+    EXPECT_EQ(ServerStatic::Get<MessageReward>(1)->cnt, 0);
+    EXPECT_EQ(ServerStatic::Get<MessageReward>(2)->cnt, 0);
+    EXPECT_EQ(ServerStatic::Get<MessageReward>(2)->time_min, 0);
+    EXPECT_EQ(logs, std::vector<std::string>{
+                        "warning: [ServerStatic] Server.Static.MessageReward: "
+                        "row 1 \"cnt\": \"fifty\" is not an integer, read as blank; "
+                        "row 2 \"cnt\": 1e+20 is out of range, read as blank, "
+                        "\"time_min\": 9223372036854775807 is out of range, read as blank; "
+                        "row 3 \"cnt\": -7 is negative, row skipped; "
+                        "row 4 \"time_min\": -1 is negative, row skipped; "
+                        "row at index 5 \"id\": \"six\" is not an integer, read as blank"});
+    logs.clear();
+    ServerStatic::Parse<MessageReward>(gifts); // read again: said already
+    EXPECT_TRUE(logs.empty());
+
+    struct Case {
+        const char* what;
+        std::function<void()> parse;
+        std::string warning; // the part after the table name
+    } cases[] = {
+        {"a chance that is not a number",
+         [] {
+             ServerStatic::Parse<DailyBonus>(
+                 R"([{"id": 1, "reward_type": 1, "cnt": 5, "probability": "high"}])");
+         },
+         "Server.Static.DailyBonus: row 1 \"probability\": \"high\" is not a number, read as "
+         "blank"},
+        {"a mission that pays less than nothing",
+         [] { ServerStatic::Parse<Mission>(R"([{"id": 1, "time": 30, "reward": -5}])"); },
+         "Server.Static.Mission: row 1 \"reward\": -5 is negative, row skipped"},
+        {"prices in text",
+         [] {
+             ServerStatic::Parse<GameSystems>(R"([
+                 {"id": 7, "key": "PLAY_COST", "value": "0;0;-30"},
+                 {"id": 11, "key": "BUY_HINT_CNT", "value": "fifty"},
+                 {"id": 12, "key": "BUY_HINT_COST", "value": "-5"},
+                 {"id": 20, "key": "UNLOCK_STAGE_COST", "value": "30"},
+                 {"id": 21, "key": "NO_SUCH_KEY", "value": "1"}])");
+         },
+         "Server.Static.GameSystems: row 7 \"value\": \"0;0;-30\" holds a negative amount, row "
+         "skipped; row 11 \"value\": \"fifty\" is not an integer, read as 0; row 12 "
+         "\"value\": \"-5\" holds a negative amount, row skipped; row 21 \"key\": "
+         "\"NO_SUCH_KEY\" names no value, read as blank"},
+        {"a coin reward in text",
+         [] {
+             ServerStatic::Parse<Systems>(R"([{"id": 7, "key": "AD_REWARD", "value": "-20"},
+                 {"id": 5, "key": "HELP_TO", "value": "-20"}])");
+         },
+         "Statics.Systems: row 7 \"value\": \"-20\" holds a negative amount, row skipped"},
+    };
+    for (const auto& c : cases) {
+        logs.clear();
+        c.parse();
+        EXPECT_EQ(logs, std::vector<std::string>{"warning: [ServerStatic] " + c.warning}) << c.what;
+    }
+    EXPECT_EQ(ServerStatic::Get<Mission>(1), nullptr);
+    EXPECT_EQ(GameSystems::Get(GameSystems::ID::BUY_HINT_COST), "");
+    EXPECT_EQ(GameSystems::Get(GameSystems::ID::UNLOCK_STAGE_COST), "30");
+    EXPECT_EQ(Systems::Get(Systems::ID::AD_REWARD), "");
+    EXPECT_EQ(Systems::Get(Systems::ID::HELP_TO), "-20"); // a text, not an amount
+}
+
+TEST_F(DataTest, ATableFullOfFaultsGivesOneBoundedWarning) {
+    std::string rows = "[";
+    for (int id = 1; id <= 500; ++id)
+        rows += (id > 1 ? "," : "") + std::string("{\"id\": ") + std::to_string(id) +
+                ", \"time\": \"" + std::string(300, 'x') + "\"}";
+    rows += "]";
+    ServerStatic::Parse<Mission>(rows);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_LT(logs[0].size(), 4000u);
+    EXPECT_NE(logs[0].find("; and 480 more rows"), std::string::npos);
+    EXPECT_EQ(ServerStatic::GetKeys<Mission>().size(), 500u);
 }
 
 TEST_F(DataTest, ParseStoresRowsByPositiveIdInFileOrder) {

@@ -1,6 +1,8 @@
 // The player record: first start, migration, the stored file format and its check, damaged
 // files, property rules and when the record is written.
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "TestEngine.h"
@@ -8,11 +10,12 @@
 #include "data/GameSystems.h"
 #include "data/Locale.h"
 #include "data/MessageReward.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
 #include "platform/Inspector.h"
 #include "platform/PlayerPrefs.h"
-#include "player/ExtensionMethod.h"
+#include "player/PlayerClasses.h"
 
 using KestrelUtil::ExtensionMethod;
 using KestrelUtil::Json;
@@ -278,7 +281,59 @@ TEST_F(UserDataTest, DamagedRecordBecomesABlankRecordWrittenAtOnce) {
         EXPECT_TRUE(onDisk->ValidateData()) << c.what;
         EXPECT_EQ(onDisk->cash, 0) << c.what;
         EXPECT_EQ(onDisk->f_ply_tm, "") << c.what;
+        // The one backup holds the newest damaged record, and the log names it.
+        EXPECT_EQ(Platform::FileSystem::ReadFile(RecordPath() + ".damaged"), c.content) << c.what;
+        EXPECT_EQ(LogsWith("kept in " + RecordPath() + ".damaged").size(), 1u) << c.what;
+        logs.clear();
     }
+}
+
+TEST_F(UserDataTest, BackupOfAHugeDamagedRecordIsCapped) {
+    std::string huge(Platform::FileSystem::kBackupLimit + 4096, 'A');
+    WriteRecordFile(huge);
+    LXUser::Init();
+    EXPECT_EQ(LXUser::Cash(), 0);
+    EXPECT_EQ(Platform::FileSystem::ReadFile(RecordPath() + ".damaged"),
+              huge.substr(0, Platform::FileSystem::kBackupLimit));
+}
+
+// A record that exists but cannot be read may be sound: the run plays on a blank record and
+// never writes over the file, so the next start that can read it finds every coin.
+TEST_F(UserDataTest, UnreadableRecordIsNeverWrittenOver) {
+    std::string stored = ExtensionMethod::EncodeToBase64(ValidRecordJson(777, 5, 2, 4).dump());
+    struct Case {
+        const char* what;
+        int error;
+    } cases[] = {{"permission denied", EACCES}, {"input/output error", EIO}};
+    for (const auto& c : cases) {
+        WriteRecordFile(stored);
+        Platform::FileSystem::SimulateReadFailure(RecordPath(), c.error);
+        Restart();
+        EXPECT_EQ(LXUser::Cash(), 0) << c.what;
+        EXPECT_EQ(LogsWith("error: [UserData] Cannot read the stored record " + RecordPath() +
+                           ": " + std::strerror(c.error))
+                      .size(),
+                  1u)
+            << c.what;
+        LXUser::SetCash(5);
+        LXUser::Messages();
+        LXUser::Save();
+        Platform::FileSystem::SimulateReadFailure("", 0);
+        EXPECT_EQ(ReadRecordFile(), stored) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(RecordPath() + ".damaged")) << c.what;
+        Restart();
+        EXPECT_EQ(LXUser::Cash(), 777) << c.what;
+        logs.clear();
+    }
+    // A folder in the file's place is unreadable too, and is left alone.
+    std::filesystem::remove(RecordPath());
+    std::filesystem::create_directory(RecordPath());
+    Restart();
+    LXUser::SetCash(5);
+    LXUser::Save();
+    EXPECT_TRUE(std::filesystem::is_directory(RecordPath()));
+    EXPECT_EQ(LogsWith("error: [UserData] Cannot read the stored record").size(), 1u);
+    EXPECT_TRUE(LogsWith("Cannot write").empty()) << "the run tried to write the record";
 }
 
 TEST_F(UserDataTest, BlankRecordCreatesTheGiftsOnFirstUse) {
@@ -397,6 +452,7 @@ TEST_F(UserDataTest, SummaryForTheOnlineDatabase) {
 
 TEST_F(UserDataTest, InspectorShowsTheRecordAsSaveWouldWriteIt) {
     RegisterDataClasses();
+    RegisterPlayerClasses();
     EXPECT_TRUE(Platform::Inspector::Record().is_null()); // nothing loaded yet
     EXPECT_EQ((*Platform::Inspector::FindStatic("LXUser.Cash"))(), Json());
     LXUser::Init();

@@ -34,9 +34,20 @@ void PrefsStore::Open(const std::string& path) {
     path_ = path;
     values_ = nlohmann::ordered_json::object();
     changed_ = false;
-    auto text = FileSystem::ReadFile(path);
-    if (text && !Read(*text))
-        Log::Error("Preferences file " + path + " is not a JSON object; using defaults");
+    writable_ = true;
+    auto file = FileSystem::Read(path);
+    if (file.status == FileSystem::ReadResult::Status::Failed) {
+        // The settings in it may be sound: this run must not replace them with defaults.
+        writable_ = false;
+        Log::Error("Cannot read the preferences file " + path + ": " + file.error +
+                   "; using defaults, and the file is not written in this run");
+        return;
+    }
+    if (file.ok() && !Read(file.bytes)) {
+        auto backup = FileSystem::KeepBackup(path, file.bytes);
+        Log::Error("Preferences file " + path + " is not a JSON object; using defaults" +
+                   (backup ? "; its content is kept in " + *backup : std::string()));
+    }
 }
 
 bool PrefsStore::Read(std::string_view text) {
@@ -57,10 +68,11 @@ void PrefsStore::Close() {
     path_.clear();
     values_ = nlohmann::ordered_json::object();
     changed_ = false;
+    writable_ = true;
 }
 
 void PrefsStore::Flush() {
-    if (!changed_ || path_.empty()) return;
+    if (!changed_ || path_.empty() || !writable_) return;
     if (FileSystem::WriteFileAtomic(
             path_,
             values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n"))

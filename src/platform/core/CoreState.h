@@ -26,7 +26,9 @@ ClockState& Clocks();
 // The preference store's content and its file.
 class PrefsStore {
 public:
-    void Open(const std::string& path); // reads the file; bad content: defaults + error line
+    // Reads the file. Damaged content: defaults, a backup of it and an error line. A file that
+    // exists but cannot be read: defaults and an error line, and this run never writes it.
+    void Open(const std::string& path);
     // Takes the store's content from a file's text; false (and an empty store that the next
     // flush rewrites) when the text is not a JSON object. Values other than numbers and texts
     // are dropped.
@@ -40,6 +42,7 @@ private:
     std::string path_;
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool changed_ = false;
+    bool writable_ = true;
 };
 PrefsStore& Prefs();
 

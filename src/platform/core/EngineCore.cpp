@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <set>
 
@@ -108,9 +107,7 @@ EngineCore::EngineCore(const EngineConfig& config)
     : config_(config), impl_(std::make_unique<Impl>()), screen_(config.screenPixels) {
     Paths().resources = config.resourcesDir;
     Paths().data = config.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(config.dataDir, ec);
-    if (ec) Log::Error("Cannot create the data folder " + config.dataDir + ": " + ec.message());
+    FileSystem::OpenDataFolder(config.dataDir);
     App() = AppState{};
     App().version = config.version;
     App().headless = config.headless;

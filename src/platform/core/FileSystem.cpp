@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,22 +13,36 @@
 
 namespace Platform {
 
-const std::string& FileSystem::DataFolder() { return Core::Paths().data; }
-
-std::string FileSystem::DataPath(std::string_view fileName) {
-    return DataFolder() + "/" + std::string(fileName);
-}
-
-std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
-}
-
 namespace {
+// A write goes to NAME + kTempMarker + the writer's process id, then is renamed to NAME.
+constexpr std::string_view kTempMarker = ".tmp";
+constexpr std::string_view kBackupEnding = ".damaged";
+
+std::string TempPathFor(const std::string& path) {
+    // Unique per process, so that two writers never share one.
+    return path + std::string(kTempMarker) + std::to_string(::getpid());
+}
+
+bool IsTempName(std::string_view name) {
+    size_t digits = 0;
+    while (digits < name.size() && name[name.size() - 1 - digits] >= '0' &&
+           name[name.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0) return false;
+    name.remove_suffix(digits);
+    return name.size() > kTempMarker.size() && name.ends_with(kTempMarker);
+}
+
+struct SimulatedFailure {
+    std::mutex mutex;
+    std::string path;
+    int error = 0;
+};
+SimulatedFailure& Simulated() {
+    static SimulatedFailure s;
+    return s;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -46,12 +60,105 @@ std::string ParentFolder(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+// Creates the temporary file afresh: never through a link or over something already there.
+int CreateTemp(const std::string& temp) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+        fd = ::open(temp.c_str(), kFlags, 0644);
+    return fd;
+}
 } // namespace
 
+const std::string& FileSystem::DataFolder() {
+    return Core::Paths().data;
+}
+
+std::string FileSystem::DataPath(std::string_view fileName) {
+    return DataFolder() + "/" + std::string(fileName);
+}
+
+void FileSystem::OpenDataFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        Log::Error("Cannot create the data folder " + folder + ": " + ec.message());
+        return;
+    }
+    // Nothing writes before the folder is opened, so every temporary file here is a leftover
+    // of a write that never finished.
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        if (IsTempName(it->path().filename().string()) && ::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        Log::Info("Removed " + std::to_string(removed) +
+                  " temporary files of unfinished writes from " + folder);
+}
+
+FileSystem::ReadResult FileSystem::Read(const std::string& path) {
+    ReadResult result;
+    auto fail = [&result](std::string error) {
+        result.status = ReadResult::Status::Failed;
+        result.error = std::move(error);
+        return result;
+    };
+    {
+        auto& simulated = Simulated();
+        std::lock_guard lock(simulated.mutex);
+        if (!simulated.path.empty() && simulated.path == path)
+            return fail(std::strerror(simulated.error));
+    }
+    // Non-blocking, so that a pipe in the file's place cannot hang the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return result;
+        return fail(std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    result.bytes.reserve(size_t(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int error = errno;
+            ::close(fd);
+            result.bytes.clear();
+            return fail(std::strerror(error));
+        }
+        if (n == 0) break;
+        result.bytes.append(buffer, size_t(n));
+    }
+    ::close(fd);
+    result.status = ReadResult::Status::Ok;
+    return result;
+}
+
+std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
+    auto result = Read(path);
+    if (!result.ok()) return std::nullopt;
+    return std::move(result.bytes);
+}
+
 bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    // The temporary name is unique per process so that two writers never share one.
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A rename would replace a link, a device node or a folder's entry itself, not write a file.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        Log::Error("Cannot write " + path + ": it exists and is not a regular file");
+        return false;
+    }
+    std::string temp = TempPathFor(path);
+    int fd = CreateTemp(temp);
     if (fd < 0) {
         Log::Error("Cannot write " + path + ": " + std::strerror(errno));
         return false;
@@ -72,11 +179,26 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
     return true;
 }
 
+std::optional<std::string> FileSystem::KeepBackup(const std::string& path, std::string_view bytes) {
+    std::string backup = path + std::string(kBackupEnding);
+    if (!WriteFileAtomic(backup, bytes.substr(0, kBackupLimit))) return std::nullopt;
+    return backup;
+}
+
 bool FileSystem::Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool FileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool FileSystem::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+void FileSystem::SimulateReadFailure(std::string path, int error) {
+    auto& simulated = Simulated();
+    std::lock_guard lock(simulated.mutex);
+    simulated.path = std::move(path);
+    simulated.error = error;
+}
 
 } // namespace Platform

@@ -20,9 +20,8 @@
 #include "platform/headless/SceneProbe.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/VirtualClock.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/Screenshot.h"
-#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/SdlTextMeasurer.h"
 
 namespace Platform::Headless {
 
@@ -78,7 +77,7 @@ std::string MakeTempFolder(std::filesystem::path& made) {
 } // namespace
 
 HeadlessDriver::HeadlessDriver(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
-    : out_(out), err_(err), start_(options.start) {
+    : out_(out), err_(err), start_(options.start), screenshot_(options.screenshot) {
     dataDir_ = options.dataDir.empty() ? MakeTempFolder(tempDir_) : options.dataDir;
     // Listening before the engine starts, so that a damaged preference file is heard.
     log_ = std::make_unique<LogRecorder>(err_);
@@ -328,7 +327,8 @@ void HeadlessDriver::Print(const Args& args) {
 
 void HeadlessDriver::Screenshot(const Args& args) {
     engine_->LayoutNow();
-    if (!Sdl::SaveScreenshot(args[0])) throw ScriptError("screenshot " + args[0] + " failed");
+    if (!screenshot_) throw ScriptError("screenshot: this run cannot draw");
+    if (!screenshot_(args[0])) throw ScriptError("screenshot " + args[0] + " failed");
 }
 
 void HeadlessDriver::Quit(const Args&) {

@@ -163,9 +163,9 @@ void SceneProbe::NoteBindings() {
 Json SceneProbe::DescribeField(std::string_view request, std::string& error) {
     FieldRequest req;
     if (!ParseFieldRequest(request, req, error)) return nullptr;
-    const ClassInfo* cls = ClassRegistry::Find(req.className);
+    const ClassInfo* cls = ClassRegistry::Find(req.className, &error);
     if (!cls) {
-        error = "no class is registered as " + std::string(req.className);
+        if (error.empty()) error = "no class is registered as " + std::string(req.className);
         return nullptr;
     }
     if (!cls->FindField(req.field)) {

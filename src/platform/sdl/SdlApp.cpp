@@ -11,7 +11,7 @@
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDeviceServices.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/text/SdlTextMeasurer.h"
 #include "platform/sdl/SdlWallClock.h"
 
 namespace Platform::Sdl {

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "player/EnumNames.h"
+#include "kestrel/EnumNames.h"
 
 namespace KestrelUtil {
 
@@ -33,13 +33,20 @@ concept FieldRecord = requires(R& r) {
 class RecordJson {
 public:
     // Fills every listed field from the member of the same name; members that match no field
-    // are ignored and a missing member leaves the field at its blank value. object must be a
-    // JSON object.
-    template <FieldRecord R> static void Read(const Json& object, R& record) {
-        R::Fields(record, [&object](const char* name, auto& field) {
+    // are ignored and a missing (or null) member leaves the field at its blank value. A member
+    // of the wrong kind, or a number out of the field's range, reads as the blank value too,
+    // and is told to onFault(name, member, reason), reason being e.g. "is not an integer".
+    // object must be a JSON object.
+    template <FieldRecord R, class OnFault>
+    static void Read(const Json& object, R& record, OnFault&& onFault) {
+        R::Fields(record, [&object, &onFault](const char* name, auto& field) {
             auto it = object.find(name);
-            ReadValue(it == object.end() ? nullptr : &*it, field);
+            const Json* member = it == object.end() ? nullptr : &*it;
+            if (const char* reason = ReadValue(member, field)) onFault(name, *member, reason);
         });
+    }
+    template <FieldRecord R> static void Read(const Json& object, R& record) {
+        Read(object, record, [](const char*, const Json&, const char*) {});
     }
 
     // The record as a JSON object, members in field-list order.
@@ -53,7 +60,8 @@ public:
 
     // Compact JSON text; text that is not valid UTF-8 is replaced rather than thrown on.
     static std::string Dump(const Json& json);
-    // Parses without throwing; nullopt for anything that is not JSON.
+    // Parses without throwing; nullopt for anything that is not JSON. Linear in the text's
+    // length, objects of many members included; of repeated keys the last value wins.
     static std::optional<Json> Parse(std::string_view text);
 
     // A decimal int32 with optional sign and surrounding white space; nullopt otherwise.
@@ -64,44 +72,58 @@ public:
     static std::string TextOf(const Json* member);
 
 private:
-    static void ReadValue(const Json* m, bool& out) {
+    // Each reader stores the member's value (the blank value when it has none of the right
+    // kind) and returns why a present member was not usable, or null.
+    static bool Absent(const Json* m) { return !m || m->is_null(); }
+    static const char* ReadValue(const Json* m, bool& out) {
         out = m && m->is_boolean() && m->get<bool>();
+        return Absent(m) || m->is_boolean() ? nullptr : "is not true or false";
     }
-    static void ReadValue(const Json* m, int32_t& out) { out = IntOf(m); }
-    static void ReadValue(const Json* m, float& out);
-    static void ReadValue(const Json* m, std::string& out) { out = TextOf(m); }
-    static void ReadValue(const Json* m, std::vector<int32_t>& out);
+    static const char* ReadValue(const Json* m, int32_t& out);
+    static const char* ReadValue(const Json* m, float& out);
+    static const char* ReadValue(const Json* m, std::string& out) {
+        out = TextOf(m);
+        return Absent(m) || m->is_primitive() ? nullptr : "is not a text";
+    }
+    static const char* ReadValue(const Json* m, std::vector<int32_t>& out);
 
     // By value name or number in text; anything else is read as an integer.
-    template <NamedEnum E> static void ReadValue(const Json* m, E& out) {
-        std::string text = TextOf(m);
-        if (!text.empty()) {
+    template <NamedEnum E> static const char* ReadValue(const Json* m, E& out) {
+        if (m && m->is_string()) {
+            const auto& text = m->get_ref<const std::string&>();
             if (auto named = EnumNames::FromName<E>(text)) {
                 out = *named;
-                return;
+                return nullptr;
             }
             if (auto number = ParseDecimal(text)) {
                 out = static_cast<E>(*number);
-                return;
+                return nullptr;
             }
+            out = E{};
+            return text.empty() ? nullptr : "names no value";
         }
-        out = static_cast<E>(IntOf(m));
+        int32_t number = 0;
+        const char* fault = ReadValue(m, number);
+        out = static_cast<E>(number);
+        return fault;
     }
 
-    template <FieldRecord R> static void ReadValue(const Json* m, std::vector<R>& out) {
+    template <FieldRecord R> static const char* ReadValue(const Json* m, std::vector<R>& out) {
         out.clear();
-        if (!m || !m->is_array()) return;
+        if (Absent(m)) return nullptr;
+        if (!m->is_array()) return "is not a list";
         out.reserve(m->size());
         for (const auto& element : *m) {
             if (!element.is_object()) continue;
             Read(element, out.emplace_back());
         }
+        return nullptr;
     }
 
     // An optional list reads as present: absent in JSON is the empty list.
     template <FieldRecord R>
-    static void ReadValue(const Json* m, std::optional<std::vector<R>>& out) {
-        ReadValue(m, out.emplace());
+    static const char* ReadValue(const Json* m, std::optional<std::vector<R>>& out) {
+        return ReadValue(m, out.emplace());
     }
 
     static Json WriteValue(bool v) { return v; }

@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "kestrel/RecordJson.h"
 #include "platform/Log.h"
-#include "player/RecordJson.h"
 
 namespace KestrelUtil {
 
 class ExtensionMethod {
 public:
     // The text for key in the interface language; the key itself when there is no row or no
-    // language, with every backslash-n turned into a line break.
+    // language, with every backslash-n turned into a line break. Declared here so that every
+    // module spells the lookup one way; defined with the locale table (data/Locale.cpp),
+    // which owns the texts and the language.
     static std::string Locale(std::string_view key);
 
     // True for the empty text and the exact text "null".
@@ -30,14 +32,19 @@ public:
     static std::optional<std::string> DecodeFromBase64(std::string_view base64);
 
     // Fills the record's listed fields from a JSON object; false, with an error line, for
-    // anything that is not an object.
-    template <FieldRecord R> static bool DecodeTo(const Json& json, R& record) {
+    // anything that is not an object. Members of the wrong kind read as blank values and are
+    // told to onFault (see RecordJson::Read).
+    template <FieldRecord R, class OnFault>
+    static bool DecodeTo(const Json& json, R& record, OnFault&& onFault) {
         if (!json.is_object()) {
             Platform::Log::Error("Not JsonClass!!!");
             return false;
         }
-        RecordJson::Read(json, record);
+        RecordJson::Read(json, record, onFault);
         return true;
+    }
+    template <FieldRecord R> static bool DecodeTo(const Json& json, R& record) {
+        return DecodeTo(json, record, [](const char*, const Json&, const char*) {});
     }
 };
 

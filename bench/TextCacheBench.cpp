@@ -1,5 +1,6 @@
 // Drawing cost of the desktop renderer on a busy screen (software target, 720 x 1280), against
-// the floor of drawing an empty scene; steady frames must rasterise no text at all.
+// the floor of drawing an empty scene; steady frames must rasterise no text and no shape. Also
+// what an unchanged frame costs the window, which lists it but neither draws nor presents it.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -7,10 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "BenchEngine.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
-#include "BenchEngine.h"
 #include "platform/core/EngineCore.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/text/SdlTextMeasurer.h"
@@ -77,18 +78,37 @@ void BM_DrawEmptyScene(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawEmptyScene)->Unit(benchmark::kMicrosecond);
 
+int64_t Rasterisations(SdlRenderer& renderer) {
+    return renderer.textCache().RasterizeCount() + renderer.shapeCache().RasterizeCount();
+}
+
 void BM_DrawBusySceneSteady(benchmark::State& state) {
     Screen screen;
     screen.FillBusy();
-    screen.renderer->Draw(*screen.engine); // first frame rasterises every label
-    int64_t before = screen.renderer->textCache().RasterizeCount();
+    // The first frame rasterises every label and shape, the second copies the steady tints.
+    screen.renderer->Draw(*screen.engine);
+    screen.renderer->Draw(*screen.engine);
+    int64_t before = Rasterisations(*screen.renderer);
     for (auto _ : state)
         screen.renderer->Draw(*screen.engine);
-    int64_t extra = screen.renderer->textCache().RasterizeCount() - before;
+    int64_t extra = Rasterisations(*screen.renderer) - before;
     state.counters["rasterised_in_steady_frames"] = double(extra);
-    if (extra != 0) state.SkipWithError("steady frames rasterised text");
+    state.counters["shape_masks"] = double(screen.renderer->shapeCache().MaskCount());
+    if (extra != 0) state.SkipWithError("steady frames rasterised text or shapes");
 }
 BENCHMARK(BM_DrawBusySceneSteady)->Unit(benchmark::kMicrosecond);
+
+// An unchanged frame in the window: listed and compared with the one on screen, not drawn.
+void BM_PrepareBusySceneUnchanged(benchmark::State& state) {
+    Screen screen;
+    screen.FillBusy();
+    screen.renderer->Draw(*screen.engine);
+    int64_t changed = 0;
+    for (auto _ : state)
+        changed += screen.renderer->Prepare(*screen.engine);
+    if (changed != 0) state.SkipWithError("an unchanged frame counted as changed");
+}
+BENCHMARK(BM_PrepareBusySceneUnchanged)->Unit(benchmark::kMicrosecond);
 
 // The price of one label changing: layout plus rasterisation of a two-line text.
 void BM_RasteriseChangedLabel(benchmark::State& state) {

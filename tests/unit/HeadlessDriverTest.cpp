@@ -184,6 +184,7 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
         {"clock 2026-13-01 00:00:00", "clock wants yyyy-MM-dd HH:mm:ss"},
         {"start", "start was already run"},
         {"tap \"FieldOwner.OnPress", "is not closed"},
+        {"screenshot shot.png", "screenshot: this run cannot draw"}, // no renderer handed over
     };
     for (auto [line, reason] : cases) {
         Outcome run = RunScript("start\nprint static Time.frameCount\n" + std::string(line) +

@@ -1,18 +1,23 @@
 // The desktop renderer drawing small trees into a software surface: placement, sibling order,
-// canvas-group alpha, rotation, shapes, nine slices, text tint, and the offscreen screenshot.
+// canvas-group alpha, rotation, shapes, nine slices, text tint, the offscreen screenshot, the
+// shape and tint caches never showing stale pixels, and which frames count as changed.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
+#include "platform/Shadow.h"
 #include "platform/Text.h"
 #include "platform/core/EngineCore.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
+#include "platform/sdl/ShapeCache.h"
+#include "platform/sdl/TintCache.h"
 
 using namespace Platform;
 using namespace Platform::Sdl;
@@ -93,6 +98,15 @@ protected:
     }
     // The drawn pixel at a canvas point (reference units, y up).
     Rgba At(float x, float y) { return PixelOf(target, int(x * 0.5f), int((1280 - y) * 0.5f)); }
+    // Columns (target pixels) of the leftmost and rightmost pixel that is not black.
+    std::pair<int, int> InkColumns() {
+        int minX = 360, maxX = -1;
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 360; ++x)
+                if (Rgba p = PixelOf(target, x, y); p.r + p.g + p.b > 0)
+                    minX = std::min(minX, x), maxX = std::max(maxX, x);
+        return {minX, maxX};
+    }
 
     fs::path dir;
     Core::EngineCore* engine = nullptr;
@@ -187,6 +201,256 @@ TEST_F(RendererTest, TextIsTintedAndStaysInsideItsBox) {
     EXPECT_LE(minY, 205);
     EXPECT_LE(maxX, 300);
     EXPECT_LE(maxY, 340);
+}
+
+// Shapes and labels come from caches (masks, and on this software target tinted copies made
+// once a tint holds still): every change must draw new pixels, never a stale texture.
+TEST_F(RendererTest, CachedShapesAndLabelsRedrawWhatChanged) {
+    Node* node = Box(engine->root(), {200, 200, 200, 200}, Color{1, 0, 0, 1});
+    auto* image = node->GetComponent<Image>();
+    image->shape = Image::Shape::Rounded;
+    image->cornerRadius = 20;
+    Node* caption = Box(engine->root(), {0, 1000, 720, 120});
+    auto* text = caption->AddComponent<Text>();
+    text->SetText("I");
+    text->fontSize = 80;
+    text->color = {0, 1, 0, 0.5f};
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void()> check;
+    };
+    const Change changes[] = {
+        {"colour",
+         [&] {
+             image->color = {0, 0, 1, 1};
+         },
+         [&] { EXPECT_TRUE(Near(At(300, 300), kBlue)) << At(300, 300); }},
+        {"alpha",
+         [&] {
+             image->color = {0, 0, 1, 0.5f};
+         },
+         [&] {
+             EXPECT_TRUE(Near(At(300, 300), {0, 0, 128, 255})) << At(300, 300);
+         }},
+        {"larger",
+         [&] {
+             node->sizeDelta = {300, 300};
+         },
+         [&] {
+             EXPECT_TRUE(Near(At(450, 300), {0, 0, 128, 255})) << At(450, 300);
+         }},
+        {"smaller",
+         [&] {
+             node->sizeDelta = {100, 100};
+         },
+         [&] { EXPECT_TRUE(Near(At(350, 250), kBlack)) << At(350, 250); }},
+        {"rounder",
+         [&] {
+             node->sizeDelta = {200, 200};
+             image->cornerRadius = 100;
+         },
+         [&] { EXPECT_TRUE(Near(At(220, 220), kBlack)) << "corner of a circle " << At(220, 220); }},
+        {"capsule",
+         [&] {
+             node->sizeDelta = {300, 100};
+             image->shape = Image::Shape::Capsule;
+         },
+         [&] {
+             EXPECT_TRUE(Near(At(204, 204), kBlack)) << "end not round " << At(204, 204);
+             EXPECT_TRUE(Near(At(206, 250), {0, 0, 128, 255})) << At(206, 250);
+             EXPECT_TRUE(Near(At(350, 204), {0, 0, 128, 255})) << At(350, 204);
+         }},
+        {"rect",
+         [&] {
+             node->sizeDelta = {200, 200};
+             image->shape = Image::Shape::Rect;
+         },
+         [&] {
+             EXPECT_TRUE(Near(At(204, 204), {0, 0, 128, 255})) << At(204, 204);
+         }},
+        {"turned",
+         [&] {
+             node->pivot = {0.5f, 0.5f};
+             node->anchoredPosition = {300, 300};
+             node->rotation = 45;
+         },
+         [&] {
+             EXPECT_TRUE(Near(At(210, 300), {0, 0, 128, 255})) << At(210, 300);
+             EXPECT_TRUE(Near(At(204, 204), kBlack)) << At(204, 204);
+         }},
+        {"text of a tinted label",
+         [&] {
+             node->SetActive(false);
+             text->SetText("WWWW");
+         },
+         [&] {
+             auto [minX, maxX] = InkColumns();
+             EXPECT_GT(maxX - minX, 100) << "the old label was drawn";
+         }},
+        {"tint of a label",
+         [&] {
+             text->color = {1, 0, 0, 1};
+         },
+         [&] {
+             int red = 0, green = 0;
+             for (int y = 0; y < 640; ++y)
+                 for (int x = 0; x < 360; ++x) {
+                     Rgba p = PixelOf(target, x, y);
+                     red += p.r > 200, green += p.g > 20;
+                 }
+             EXPECT_GT(red, 50);
+             EXPECT_EQ(green, 0) << "the old tint was drawn";
+         }},
+    };
+    for (int i = 0; i < 3; ++i)
+        Draw(); // long enough for every tint to be copied
+    EXPECT_GT(renderer->tintCache().CopyCount(), 0);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        for (int i = 0; i < 3; ++i) {
+            Draw();
+            change.check();
+        }
+    }
+}
+
+TEST(ShapeCacheTest, StaysWithinItsBudgetButKeepsWhatTheFrameDraws) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    {
+        constexpr size_t kBudget = 20000;
+        ShapeCache cache(sdl, kBudget);
+        // A window being resized: a new size every frame, each mask about 50 x 50.
+        for (int frame = 0; frame < 100; ++frame) {
+            cache.Get(40 + frame, 40, 8, 0);
+            cache.EndFrame();
+            EXPECT_LE(cache.PixelCount(), kBudget) << "frame " << frame;
+        }
+        EXPECT_LT(cache.MaskCount(), 10u);
+
+        // One frame may need more than the budget: none of its masks goes while it draws.
+        const CachedTexture& first = cache.Get(120, 120, 10, 0);
+        SDL_Texture* texture = first.texture;
+        cache.Get(130, 130, 10, 0);
+        cache.EndFrame();
+        EXPECT_GT(cache.PixelCount(), kBudget);
+        int64_t rasterized = cache.RasterizeCount();
+        EXPECT_EQ(cache.Get(120, 120, 10, 0).texture, texture);
+        EXPECT_EQ(cache.RasterizeCount(), rasterized) << "a mask was rasterised again";
+        cache.EndFrame();
+        cache.EndFrame();
+        EXPECT_LE(cache.PixelCount(), kBudget);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+TEST(TintCacheTest, CopiesATintThatHeldStillAndForgetsASourceWithNewPixels) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    SDL_Texture* source =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    {
+        std::vector<Uint32> white(16, 0xFFFFFFFF);
+        SDL_UpdateTexture(source, nullptr, white.data(), 16);
+        TintCache cache(sdl);
+        ASSERT_TRUE(cache.enabled());
+        const TintCache::Tint red{255, 0, 0, 128}, blue{0, 0, 255, 255};
+        EXPECT_EQ(cache.Get(source, red), nullptr) << "a tint seen once is drawn as it comes";
+        cache.EndFrame();
+        SDL_Texture* copy = cache.Get(source, red);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(cache.Get(source, blue), nullptr);
+        cache.EndFrame();
+        EXPECT_EQ(cache.Get(source, red), copy);
+        cache.EndFrame();
+
+        // The copy holds the tinted pixels: drawn with a plain blend over black, half red.
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_RenderCopy(sdl, copy, nullptr, nullptr);
+        SDL_RenderFlush(sdl);
+        Rgba p = PixelOf(target, 4, 4);
+        EXPECT_TRUE(Near(p, {128, 0, 0, 255})) << p;
+
+        cache.Forget(source);
+        EXPECT_EQ(cache.Get(source, red), nullptr) << "a copy of the old pixels survived";
+        EXPECT_EQ(cache.PixelCount(), 0u);
+    }
+    SDL_DestroyTexture(source);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+// The window presents a frame only when Prepare says it changed: every visible change must
+// say so, and a frame like the one on screen must not.
+TEST_F(RendererTest, OnlyAFrameThatLooksDifferentCountsAsChanged) {
+    Node* root = engine->root();
+    Node* group = Box(root, {0, 0, 720, 1280});
+    auto* canvas = group->AddComponent<CanvasGroup>();
+    Node* box = Box(group, {100, 100, 200, 200}, Color{1, 0, 0, 1});
+    auto* image = box->GetComponent<Image>();
+    image->shape = Image::Shape::Rounded;
+    image->cornerRadius = 20;
+    Node* picture = Box(group, {400, 100, 100, 100}, Color{1, 1, 1, 1});
+    auto* sprite = picture->GetComponent<Image>();
+    Node* caption = Box(group, {0, 800, 720, 100});
+    auto* text = caption->AddComponent<Text>();
+    text->SetText("Coins");
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool changed;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}, false},
+        {"text", [&] { text->SetText("Coins!"); }, true},
+        {"text colour",
+         [&] {
+             text->color = {0, 1, 0, 1};
+         },
+         true},
+        {"image colour",
+         [&] {
+             image->color = {0, 0, 1, 1};
+         },
+         true},
+        {"group alpha", [&] { canvas->alpha = 0.5f; }, true},
+        {"position", [&] { box->anchoredPosition.x += 20; }, true},
+        {"a move of a tenth of a pixel", [&] { box->anchoredPosition.x += 0.2f; }, false},
+        {"size",
+         [&] {
+             box->sizeDelta = {240, 200};
+         },
+         true},
+        {"corner radius", [&] { image->cornerRadius = 40; }, true},
+        {"rotation", [&] { box->rotation = 10; }, true},
+        {"sprite", [&] { sprite->sprite = "art/frame"; }, true},
+        {"shadow", [&] { box->AddComponent<Shadow>(); }, true},
+        {"inactive", [&] { caption->SetActive(false); }, true},
+        {"active again", [&] { caption->SetActive(true); }, true},
+        {"disabled image", [&] { image->SetEnabled(false); }, true},
+        {"screen size",
+         [&] {
+             engine->SetScreenPixels({180, 320});
+         },
+         true},
+    };
+    Draw();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        engine->LayoutNow();
+        EXPECT_EQ(renderer->Prepare(*engine), change.changed);
+        // Until it is rendered, a changed frame stays changed.
+        EXPECT_EQ(renderer->Prepare(*engine), change.changed);
+        renderer->Render();
+        EXPECT_FALSE(renderer->Prepare(*engine)) << "the rendered frame still counts as changed";
+    }
 }
 
 TEST_F(RendererTest, ScreenshotWorksWithoutADisplay) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -177,27 +178,62 @@ void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary
     engine.SetSafeAreaInsets(device->safeTop / scale, device->safeBottom / scale);
 }
 
+// Events after which the window's pixels may be stale or gone, though the scene is the same.
+bool NeedsRepaint(const SDL_Event& e) {
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (e.type != SDL_WINDOWEVENT) return false;
+    switch (e.window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Engine frames run at the target rate whatever the screen does, so routines, tweens and timers
+// keep their time; a frame is drawn and presented only when it differs from the one on screen.
+// Between frames the loop sleeps until the next is due, handling events as they arrive: an idle
+// screen costs next to nothing, which on a phone is battery.
 void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
     EventRouter router(engine, w);
     const double frequency = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!Application::IsQuitting()) {
-        Uint64 frameStart = SDL_GetPerformanceCounter();
+    auto counter = [] { return SDL_GetPerformanceCounter(); };
+    Uint64 last = counter(), due = last;
+    bool repaint = true, open = true;
+    auto handle = [&](const SDL_Event& event) {
+        repaint = repaint || NeedsRepaint(event);
+        open = router.Handle(event);
+    };
+    while (open && !Application::IsQuitting()) {
         SDL_Event event;
-        bool open = true;
         while (open && SDL_PollEvent(&event))
-            open = router.Handle(event);
+            handle(event);
         if (!open) break;
         router.SyncScreen();
-        Uint64 now = SDL_GetPerformanceCounter();
+        Uint64 now = counter();
         engine.Frame(std::min(double(now - last) / frequency, kMaxFrameSeconds));
         last = now;
-        renderer.Draw(engine);
-        SDL_RenderPresent(w.renderer);
-        // Vsync usually paces the loop; without it (or on a faster display) sleep the rest.
-        double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
-        double budget = 1.0 / std::max(1, Application::TargetFrameRate());
-        if (spent + 0.001 < budget) SDL_Delay(Uint32((budget - spent) * 1000));
+        if (renderer.Prepare(engine) || repaint) {
+            renderer.Render();
+            SDL_RenderPresent(w.renderer);
+            repaint = false;
+        }
+        // Vsync may have paced the loop already; otherwise wait for the frame's due time. A
+        // loop that fell more than a frame behind starts afresh rather than rushing to catch up.
+        Uint64 period = Uint64(frequency / std::max(1, Application::TargetFrameRate()));
+        due += period;
+        now = counter();
+        if (now > due + period) due = now;
+        while (open && now < due) {
+            // Rounded up: waking a little late is harmless, spinning through the last
+            // millisecond is not.
+            int ms = int(std::ceil(double(due - now) * 1000 / frequency));
+            if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+            now = counter();
+        }
     }
 }
 

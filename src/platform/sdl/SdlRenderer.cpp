@@ -26,18 +26,6 @@ bool AxisAligned(const Affine& m) {
     return m.b == 0 && m.c == 0;
 }
 
-// Pixels per local unit, for choosing how finely to draw curves.
-float PixelScale(const Affine& m) {
-    return std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-}
-
-// Segments for a quarter circle that stay within a quarter pixel of the true arc.
-int ArcSegments(float radiusPixels) {
-    if (radiusPixels <= 1) return 2;
-    float step = std::acos(std::max(0.0f, 1 - 0.25f / radiusPixels));
-    return std::clamp(int(std::ceil(std::numbers::pi_v<float> / 2 / step)), 2, 64);
-}
-
 // Inside a rectangle, a smaller one of the given aspect, centred (preserveAspect).
 Rect FitAspect(const Rect& r, float aspect) {
     if (r.w <= 0 || r.h <= 0 || aspect <= 0) return r;
@@ -51,30 +39,62 @@ Rect FitAspect(const Rect& r, float aspect) {
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
-    : renderer_(renderer), text_(renderer, std::move(fonts)) {}
+    : renderer_(renderer), text_(renderer, std::move(fonts)), shapes_(renderer), tints_(renderer) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
 }
 
-void SdlRenderer::Draw(Core::EngineCore& engine) {
-    Draw(*engine.root(), engine.canvasSize(), engine.canvasScale());
+bool SdlRenderer::Prepare(Core::EngineCore& engine) {
+    return Prepare(*engine.root(), engine.canvasSize(), engine.canvasScale());
 }
 
-void SdlRenderer::Draw(const Node& root, Vec2 canvasSize, float scale) {
+bool SdlRenderer::Prepare(const Node& root, Vec2 canvasSize, float scale) {
     scale_ = scale;
     // Canvas space is y up from the bottom-left corner; the screen is y down from the top.
     toScreen_ = Affine{scale, 0, 0, -scale, 0, canvasSize.y * scale};
+    SDL_GetRendererOutputSize(renderer_, &target_[0], &target_[1]);
+    commands_.clear();
+    AddNode(root, 1);
+    // Both caches keep what this frame lists; what they drop was not listed.
+    text_.EndFrame();
+    shapes_.EndFrame();
+    rasterizations_ = text_.RasterizeCount() + shapes_.RasterizeCount();
+    return rasterizations_ != renderedRasterizations_ || target_ != renderedTarget_ ||
+           commands_ != rendered_;
+}
+
+void SdlRenderer::Render() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    DrawNode(root, 1);
-    text_.EndFrame();
+    for (const Command& command : commands_)
+        RenderCommand(command);
+    tints_.EndFrame();
+    rendered_ = commands_;
+    renderedTarget_ = target_;
+    renderedRasterizations_ = rasterizations_;
 }
 
-void SdlRenderer::DrawNode(const Node& node, float alpha) {
+void SdlRenderer::Draw(Core::EngineCore& engine) {
+    Prepare(engine);
+    Render();
+}
+
+void SdlRenderer::Draw(const Node& root, Vec2 canvasSize, float scale) {
+    Prepare(root, canvasSize, scale);
+    Render();
+}
+
+SdlRenderer::Command SdlRenderer::Tinted(Color color) {
+    SDL_Color c = ToSdl(color);
+    Command command;
+    command.color = {c.r, c.g, c.b, c.a};
+    return command;
+}
+
+void SdlRenderer::AddNode(const Node& node, float alpha) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
     const Image* image = nullptr;
     const Text* text = nullptr;
@@ -100,25 +120,25 @@ void SdlRenderer::DrawNode(const Node& node, float alpha) {
     };
     // The shadow belongs to the node's first graphic: its image, or its text when it has none.
     if (image) {
-        if (shadow) DrawImage(*image, node, shadowM, shadowColor(*image));
-        DrawImage(*image, node, m, WithAlpha(image->color, alpha));
+        if (shadow) AddImage(*image, node, shadowM, shadowColor(*image));
+        AddImage(*image, node, m, WithAlpha(image->color, alpha));
     }
     if (text) {
-        if (shadow && !image) DrawText(*text, node, shadowM, shadowColor(*text));
-        DrawText(*text, node, m, WithAlpha(text->color, alpha));
+        if (shadow && !image) AddText(*text, node, shadowM, shadowColor(*text));
+        AddText(*text, node, m, WithAlpha(text->color, alpha));
     }
     for (auto& child : node.children())
-        DrawNode(*child, alpha);
+        AddNode(*child, alpha);
 }
 
-void SdlRenderer::DrawImage(const Image& image, const Node& node, const Affine& m, Color color) {
+void SdlRenderer::AddImage(const Image& image, const Node& node, const Affine& m, Color color) {
     if (color.a <= 0) return;
     const Rect& r = node.rect();
     if (const Sprite* sprite = image.sprite.empty() ? nullptr : LoadSprite(image.sprite)) {
         float tw = float(sprite->width), th = float(sprite->height);
         if (image.type == Image::Type::Simple) {
             Rect dest = image.preserveAspect ? FitAspect(r, tw / th) : r;
-            DrawPatch(sprite->texture, {0, 0, tw, th}, dest, m, color);
+            AddPatch(sprite->texture, {0, 0, tw, th}, dest, m, color);
             return;
         }
         // Nine slices: corners keep their size (the border in reference units), edges stretch
@@ -133,36 +153,36 @@ void SdlRenderer::DrawImage(const Image& image, const Node& node, const Affine& 
                 Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
                 Rect dst{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
                 if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
-                    DrawPatch(sprite->texture, src, dst, m, color);
+                    AddPatch(sprite->texture, src, dst, m, color);
             }
         return;
     }
-    float shortSide = std::min(r.w, r.h) / 2;
-    float radius = image.shape == Image::Shape::Capsule   ? shortSide
-                   : image.shape == Image::Shape::Rounded ? std::min(image.cornerRadius, shortSide)
+    float radius = image.shape == Image::Shape::Capsule   ? -1
+                   : image.shape == Image::Shape::Rounded ? image.cornerRadius
                                                           : 0;
-    if (radius > 0)
-        FillRounded(r, radius, m, color);
-    else
-        FillRect(r, m, color);
+    AddShape(r, radius, m, color);
 }
 
-void SdlRenderer::DrawText(const Text& text, const Node& node, const Affine& m, Color color) {
+void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, Color color) {
     if (color.a <= 0 || text.text().empty()) return;
     const Rect& r = node.rect();
+    int64_t rasterized = text_.RasterizeCount();
     const TextCache::Label& label = text_.Get(text, text.wrap ? r.w * scale_ : 0, scale_);
+    if (text_.RasterizeCount() != rasterized) tints_.Forget(label.texture);
     if (!label.texture) return;
     float w = float(label.width) / scale_, h = float(label.height) / scale_;
     // Canvas space is y up: a block anchored at the top sits at the rectangle's high edge.
     Vec2 anchor = AnchorFraction(text.alignment);
     Rect block{r.x + (r.w - w) * anchor.x, r.y + (r.h - h) * (1 - anchor.y), w, h};
     Color tint = label.tintable ? color : Color{1, 1, 1, color.a};
-    DrawPatch(label.texture, {0, 0, float(label.width), float(label.height)}, block, m, tint);
+    AddPatch(label.texture, {0, 0, float(label.width), float(label.height)}, block, m, tint);
 }
 
-void SdlRenderer::DrawPatch(SDL_Texture* texture, const Rect& src, const Rect& local,
-                            const Affine& m, Color color) {
-    SDL_Color c = ToSdl(color);
+void SdlRenderer::AddPatch(SDL_Texture* texture, const Rect& src, const Rect& local,
+                           const Affine& m, Color color) {
+    Command command = Tinted(color);
+    command.texture = texture;
+    command.src = src;
     Vec2 corners[4] = {m.Apply({local.x, local.y + local.h}),
                        m.Apply({local.x + local.w, local.y + local.h}),
                        m.Apply({local.x + local.w, local.y}), m.Apply({local.x, local.y})};
@@ -173,130 +193,192 @@ void SdlRenderer::DrawPatch(SDL_Texture* texture, const Rect& src, const Rect& l
         float y0 = std::round(std::min(corners[0].y, corners[2].y));
         float y1 = std::round(std::max(corners[0].y, corners[2].y));
         if (x1 <= x0 || y1 <= y0) return;
-        SDL_Rect s{int(src.x), int(src.y), int(src.w), int(src.h)};
-        SDL_FRect d{x0, y0, x1 - x0, y1 - y0};
-        int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyExF(renderer_, texture, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
-        return;
+        command.kind = Command::Kind::Copy;
+        command.dst = {x0, y0, x1 - x0, y1 - y0};
+        command.flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
+    } else {
+        command.kind = Command::Kind::Quad;
+        std::copy(std::begin(corners), std::end(corners), command.corners.begin());
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    float u0 = src.x / float(tw), u1 = (src.x + src.w) / float(tw);
-    float v0 = src.y / float(th), v1 = (src.y + src.h) / float(th);
-    SDL_Vertex v[4] = {{{corners[0].x, corners[0].y}, c, {u0, v0}},
-                       {{corners[1].x, corners[1].y}, c, {u1, v0}},
-                       {{corners[2].x, corners[2].y}, c, {u1, v1}},
-                       {{corners[3].x, corners[3].y}, c, {u0, v1}}};
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+    commands_.push_back(command);
 }
 
-void SdlRenderer::FillRect(const Rect& local, const Affine& m, Color color) {
+void SdlRenderer::AddShape(const Rect& local, float radius, const Affine& m, Color color) {
+    // Pixels per local unit along each axis, and the turn of the local x axis on the screen.
+    float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    auto radiusPixels = [&](int w, int h) {
+        return radius < 0 ? float(std::min(w, h)) / 2 : radius * std::min(sx, sy);
+    };
     if (AxisAligned(m)) {
         Vec2 a = m.Apply({local.x, local.y}), b = m.Apply({local.x + local.w, local.y + local.h});
-        SDL_Rect d{int(std::round(std::min(a.x, b.x))), int(std::round(std::min(a.y, b.y))), 0, 0};
-        d.w = int(std::round(std::max(a.x, b.x))) - d.x;
-        d.h = int(std::round(std::max(a.y, b.y))) - d.y;
-        if (d.w <= 0 || d.h <= 0) return;
-        SDL_Color c = ToSdl(color);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &d);
+        float x0 = std::round(std::min(a.x, b.x)), y0 = std::round(std::min(a.y, b.y));
+        int w = int(std::round(std::max(a.x, b.x)) - x0);
+        int h = int(std::round(std::max(a.y, b.y)) - y0);
+        if (w <= 0 || h <= 0) return;
+        if (radius == 0) {
+            Command fill = Tinted(color);
+            fill.dst = {x0, y0, float(w), float(h)};
+            commands_.push_back(fill);
+            return;
+        }
+        float r = radiusPixels(w, h);
+        const CachedTexture& mask = ShapeMask(w, h, r, 0);
+        AddMask(mask, x0 - ShapeCache::kBorder, y0 - ShapeCache::kBorder, color,
+                ShapeCache::CornerSide(w, h, r));
         return;
     }
-    outline_.assign({m.Apply({local.x, local.y}), m.Apply({local.x + local.w, local.y}),
-                     m.Apply({local.x + local.w, local.y + local.h}),
-                     m.Apply({local.x, local.y + local.h})});
-    FillConvex(color);
+    // Turned: the mask is rasterised at this turn and placed by its centre.
+    int w = int(std::lround(local.w * sx)), h = int(std::lround(local.h * sy));
+    if (w <= 0 || h <= 0) return;
+    float degrees = std::atan2(m.b, m.a) * 180 / std::numbers::pi_v<float>;
+    const CachedTexture& mask = ShapeMask(w, h, radiusPixels(w, h), degrees);
+    Vec2 centre = m.Apply(local.Center());
+    AddMask(mask, std::round(centre.x - float(mask.width) / 2),
+            std::round(centre.y - float(mask.height) / 2), color, -1);
 }
 
-void SdlRenderer::FillRounded(const Rect& local, float radius, const Affine& m, Color color) {
-    int segments = ArcSegments(radius * PixelScale(m));
-    struct Corner {
-        float cx, cy, start;
-    };
-    constexpr float kPi = std::numbers::pi_v<float>;
-    const Corner corners[4] = {{local.x + local.w - radius, local.y + radius, -kPi / 2},
-                               {local.x + local.w - radius, local.y + local.h - radius, 0},
-                               {local.x + radius, local.y + local.h - radius, kPi / 2},
-                               {local.x + radius, local.y + radius, kPi}};
-    outline_.clear();
-    for (const Corner& k : corners)
-        for (int i = 0; i <= segments; ++i) {
-            float angle = k.start + kPi / 2 * float(i) / float(segments);
-            outline_.push_back(
-                m.Apply({k.cx + radius * std::cos(angle), k.cy + radius * std::sin(angle)}));
-        }
-    FillConvex(color);
+const CachedTexture& SdlRenderer::ShapeMask(int width, int height, float radius, float degrees) {
+    int64_t rasterized = shapes_.RasterizeCount();
+    const CachedTexture& mask = shapes_.Get(width, height, radius, degrees);
+    if (shapes_.RasterizeCount() != rasterized) tints_.Forget(mask.texture);
+    return mask;
 }
 
-void SdlRenderer::FillConvex(Color color) {
-    // Drop repeated points (a capsule's straight sides can have zero length).
-    std::vector<Vec2>& pts = points_;
-    pts.clear();
-    for (Vec2 p : outline_)
-        if (pts.empty() || (p - pts.back()).Length() > 0.01f) pts.push_back(p);
-    while (pts.size() > 1 && (pts.front() - pts.back()).Length() <= 0.01f)
-        pts.pop_back();
-    size_t n = pts.size();
-    if (n < 3) return;
-    float area = 0;
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 a = pts[i], b = pts[(i + 1) % n];
-        area += a.x * b.y - b.x * a.y;
-    }
-    if (std::abs(area) < 0.01f) return;
-    float side = area > 0 ? 1.0f : -1.0f;
-    auto outward = [&](Vec2 from, Vec2 to) {
-        Vec2 e = to - from;
-        float len = e.Length();
-        return Vec2{e.y / len * side, -e.x / len * side};
-    };
+void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color color,
+                          int cornerSide) {
+    if (!mask.texture) return;
+    float w = float(mask.width), h = float(mask.height);
+    Command copy = Tinted(color);
+    copy.kind = Command::Kind::Copy;
+    copy.texture = mask.texture;
+    copy.src = {0, 0, w, h};
+    copy.dst = {x, y, w, h};
+    copy.cornerSide = cornerSide;
+    commands_.push_back(copy);
+}
 
-    SDL_Color solid = ToSdl(color), clear = solid;
-    clear.a = 0;
-    vertices_.clear();
-    indices_.clear();
-    // Each outline point becomes an inner (opaque) and an outer (clear) vertex half a pixel
-    // either side of the edge: the colour ramp between them is the anti-aliased border.
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 n1 = outward(pts[(i + n - 1) % n], pts[i]), n2 = outward(pts[i], pts[(i + 1) % n]);
-        Vec2 normal = n1 + n2;
-        float len = normal.Length();
-        normal = len > 1e-4f ? normal * (1 / len) : n2;
-        float reach = 0.5f / std::max(0.5f, normal.x * n2.x + normal.y * n2.y);
-        Vec2 inner = pts[i] - normal * reach, outer = pts[i] + normal * reach;
-        vertices_.push_back({{inner.x, inner.y}, solid, {0, 0}});
-        vertices_.push_back({{outer.x, outer.y}, clear, {0, 0}});
-    }
-    auto inner = [](size_t i) { return int(2 * i); };
-    for (size_t i = 0; i < n; ++i) {
-        size_t k = (i + 1) % n;
-        indices_.insert(indices_.end(),
-                        {inner(i), inner(i) + 1, inner(k) + 1, inner(i), inner(k) + 1, inner(k)});
-    }
-    // The inside in horizontal slabs from the top down, walking both sides of the outline:
-    // software rasterisers visit each triangle's bounding box, which a fan from the centre
-    // would make many times larger than the shape.
-    size_t top = 0;
-    for (size_t i = 1; i < n; ++i)
-        if (pts[i].y < pts[top].y) top = i;
-    size_t left = top, right = top;
-    for (size_t placed = 1; placed < n; ++placed) {
-        size_t nextLeft = (left + n - 1) % n, nextRight = (right + 1) % n;
-        if (pts[nextLeft].y < pts[nextRight].y) {
-            indices_.insert(indices_.end(), {inner(left), inner(right), inner(nextLeft)});
-            left = nextLeft;
+void SdlRenderer::RenderCommand(const Command& command) {
+    auto [r, g, b, a] = command.color;
+    switch (command.kind) {
+    case Command::Kind::Fill: {
+        const Rect& d = command.dst;
+        SDL_FRect dst{d.x, d.y, d.w, d.h};
+        if (a == 255) {
+            // An opaque fill needs no blending, which a software target does far faster.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        } else if (SDL_Texture* solid = tints_.Solid(int(d.w), int(d.h), command.color)) {
+            SDL_SetTextureAlphaMod(solid, a);
+            SDL_RenderCopyF(renderer_, solid, nullptr, &dst);
+            return;
         } else {
-            indices_.insert(indices_.end(), {inner(left), inner(right), inner(nextRight)});
-            right = nextRight;
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), int(vertices_.size()), indices_.data(),
-                       int(indices_.size()));
+    case Command::Kind::Copy:
+        RenderCopy(command);
+        return;
+    case Command::Kind::Quad: {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(command.texture, nullptr, nullptr, &tw, &th);
+        const Rect& s = command.src;
+        float u0 = s.x / float(tw), u1 = (s.x + s.w) / float(tw);
+        float v0 = s.y / float(th), v1 = (s.y + s.h) / float(th);
+        const auto& p = command.corners;
+        SDL_Color c{r, g, b, a};
+        SDL_Vertex v[4] = {{{p[0].x, p[0].y}, c, {u0, v0}},
+                           {{p[1].x, p[1].y}, c, {u1, v0}},
+                           {{p[2].x, p[2].y}, c, {u1, v1}},
+                           {{p[3].x, p[3].y}, c, {u0, v1}}};
+        static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureColorMod(command.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(command.texture, 255);
+        SDL_RenderGeometry(renderer_, command.texture, v, 4, kQuad, 6);
+        return;
+    }
+    }
+}
+
+void SdlRenderer::RenderCopy(const Command& command) {
+    SDL_Texture* plain = tints_.Get(command.texture, command.color);
+    if (plain && RenderInParts(command, plain)) return;
+    SDL_Texture* texture = plain ? plain : command.texture;
+    auto [r, g, b, a] = plain ? TintCache::Tint{255, 255, 255, 255} : command.color;
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    const Rect& s = command.src;
+    SDL_Rect src{int(s.x), int(s.y), int(s.w), int(s.h)};
+    SDL_FRect dst{command.dst.x, command.dst.y, command.dst.w, command.dst.h};
+    if (command.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                          SDL_RendererFlip(command.flip));
+}
+
+bool SdlRenderer::RenderInParts(const Command& command, SDL_Texture* tinted) {
+    if (command.cornerSide < 0) return false;
+    constexpr int kBorder = ShapeCache::kBorder;
+    int w = int(command.src.w) - 2 * kBorder, h = int(command.src.h) - 2 * kBorder;
+    SDL_Texture* solid = tints_.Solid(w, h, command.color);
+    if (!solid) return false;
+    SDL_SetTextureColorMod(tinted, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tinted, 255);
+    SDL_SetTextureAlphaMod(solid, command.color[3]);
+    int x0 = int(command.dst.x) + kBorder, y0 = int(command.dst.y) + kBorder;
+    // A rectangle of the shape (its own pixels, top-left origin), from the solid or the copy.
+    auto draw = [&](SDL_Texture* texture, int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) return;
+        int border = texture == solid ? 0 : kBorder;
+        SDL_Rect src{left + border, top + border, right - left, bottom - top};
+        SDL_Rect dst{x0 + left, y0 + top, right - left, bottom - top};
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    };
+
+    // Along each axis: the curved ends and the straight middle between them, when the shape
+    // is long enough to have one. A part in a straight column or row is solid.
+    struct Span {
+        int from, to;
+        bool outerFrom, outerTo, straight;
+    };
+    int c = command.cornerSide;
+    auto spans = [c](int size, std::array<Span, 3>& out) {
+        if (size < 2 * c) {
+            out[0] = {0, size, true, true, false};
+            return 1;
+        }
+        out = {Span{0, c, true, false, false}, Span{c, size - c, false, false, true},
+               Span{size - c, size, false, true, false}};
+        return 3;
+    };
+    std::array<Span, 3> xs{}, ys{};
+    int columns = spans(w, xs), rows = spans(h, ys);
+    // In a curved part, what lies this far in from its outer edges is covered whatever the
+    // curve (the block's nearest corner is inside the arc); a large block goes solid too.
+    constexpr int kSolidBlockPixels = 1024;
+    int inset = int(std::ceil((float(c) - 0.5f) * (1 - std::numbers::sqrt2_v<float> / 2)));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const Span &x = xs[size_t(column)], &y = ys[size_t(row)];
+            if (x.straight || y.straight) {
+                draw(solid, x.from, y.from, x.to, y.to);
+                continue;
+            }
+            int left = x.from + (x.outerFrom ? inset : 0), right = x.to - (x.outerTo ? inset : 0);
+            int top = y.from + (y.outerFrom ? inset : 0), bottom = y.to - (y.outerTo ? inset : 0);
+            if ((right - left) * (bottom - top) < kSolidBlockPixels || right <= left) {
+                draw(tinted, x.from, y.from, x.to, y.to);
+                continue;
+            }
+            draw(solid, left, top, right, bottom);
+            draw(tinted, x.from, y.from, x.to, top);  // above the block
+            draw(tinted, x.from, bottom, x.to, y.to); // below it
+            draw(tinted, x.from, top, left, bottom);  // left of it
+            draw(tinted, right, top, x.to, bottom);   // right of it
+        }
+    return true;
 }
 
 const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {
@@ -313,6 +395,7 @@ const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {
             sprite.height = surface->h;
             SDL_FreeSurface(surface);
             if (sprite.texture) {
+                tints_.Forget(sprite.texture);
                 SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
             }

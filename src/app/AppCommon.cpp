@@ -11,6 +11,7 @@
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
@@ -25,6 +26,11 @@ float AppCommon::_prvAdsTime = 0;
 float AppCommon::_pauseTime = 0;
 Platform::DependencyStatus AppCommon::dependencyStatus =
     Platform::DependencyStatus::UnavailableOther;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { AppCommon::instance = nullptr; });
+} // namespace
 
 namespace {
 constexpr const char* kLanguageKey = "AppCommon.Language";

@@ -60,6 +60,7 @@ struct AppState {
     bool headless = false;
     std::string deviceId;
 };
+
 struct EngineState {
     ClockState clocks;
     PrefsStore prefs;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "platform/ContentSizeFitter.h"
 #include "platform/Engine.h"

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <memory>
 
 #include "platform/Application.h"
@@ -15,9 +13,9 @@
 #include "platform/sdl/SdlDeviceServices.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/text/SdlTextMeasurer.h"
 #include "platform/sdl/SdlWallClock.h"
 #include "platform/sdl/SessionRecorder.h"
+#include "platform/text/SdlTextMeasurer.h"
 
 namespace Platform::Sdl {
 
@@ -52,7 +50,7 @@ SDL_Point InitialWindowSize() {
 // listening yet.
 void ReportFailure(const std::string& text) {
     Log::Error(text);
-    std::fprintf(stderr, "findlet: %s\n", text.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "findlet: %s", text.c_str());
 }
 
 std::string DefaultDataFolder() {

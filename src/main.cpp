@@ -11,7 +11,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/GameClasses.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
 #include "platform/core/EngineClasses.h"
@@ -19,6 +18,7 @@
 #include "platform/core/FrontendSettings.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/SdlApp.h"
+#include "shell/GameClasses.h"
 
 namespace {
 

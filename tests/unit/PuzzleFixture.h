@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "app/GameClasses.h"
+#include "shell/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"

@@ -116,6 +116,8 @@ TEST_F(GameManagerTest, BarsTakeTheColoursInTurnAndRejectionsDoNotAdvance) {
 }
 
 TEST_F(GameManagerTest, ABarLiesOverItsLetters) {
+    grid->letterColor = Color::Black();
+    grid->letterHighlightedColor = Color::White();
     ASSERT_TRUE(Start(Level(kRows, kWords)));
     Drag({{0, 0}, {0, 2}});
     ASSERT_EQ(grid->highlights.size(), 1u);

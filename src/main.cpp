@@ -36,15 +36,23 @@ std::string DefaultResources() {
     return ec ? std::string("resources") : (exe.parent_path() / "resources").string();
 }
 
-// Every class that scenes name, then the first scene; on failure one line per problem.
-bool LoadFirstScene(std::vector<std::string>& errors) {
+constexpr const char* kFirstScene = "scenes/Game";
+
+// Every class that scenes name, with the values, commands and prints that modules give scripts;
+// once, before any frontend starts.
+void RegisterModules() {
     Platform::RegisterEngineClasses();
     RegisterGameClasses();
+}
+
+// The first scene; on failure one line per problem.
+bool LoadFirstScene(std::vector<std::string>& errors) {
     std::vector<Platform::SceneError> sceneErrors;
-    Platform::Node* scene = Platform::Scene::Load("scenes/Game", sceneErrors);
+    Platform::Node* scene = Platform::Scene::Load(kFirstScene, sceneErrors);
     for (auto& e : sceneErrors)
         errors.push_back(e.ToString());
-    if (!scene && errors.empty()) errors.push_back("scenes/Game: the scene did not load");
+    if (!scene && errors.empty())
+        errors.push_back(std::string(kFirstScene) + ": the scene did not load");
     if (!errors.empty()) return false;
     Platform::Core::EngineCore::Get()->MarkSceneLoaded();
     return true;
@@ -59,6 +67,7 @@ struct CommandLine {
     std::string market;
     std::string backend;
     std::string level;
+    std::string record;
     std::string seedText;
     uint64_t seed = 0;
 };
@@ -77,9 +86,17 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
     options.version = FINDLET_VERSION;
     options.start = LoadFirstScene;
 
+    if (cl.script.empty())
+        return Fail("--headless needs --script FILE (or --script - to read standard input)");
     std::ifstream file;
-    bool fromStdin = cl.script.empty() || cl.script == "-";
+    bool fromStdin = cl.script == "-";
     if (!fromStdin) {
+        // A folder or a device (/dev/zero) is no script; reading one would run on without end.
+        std::error_code ec;
+        auto status = std::filesystem::status(cl.script, ec);
+        if (!std::filesystem::exists(status)) return Fail("no script at " + cl.script);
+        if (!std::filesystem::is_regular_file(status))
+            return Fail("the script " + cl.script + " is not a regular file");
         file.open(cl.script, std::ios::binary);
         if (!file) return Fail("cannot read the script " + cl.script);
     }
@@ -95,6 +112,7 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
     // Only a scripted run needs to replay its draws; a player gets fresh ones each time.
     options.engine.seed = cl.seedText.empty() ? std::random_device{}() : cl.seed;
     options.engine.version = FINDLET_VERSION;
+    options.recordFile = cl.record;
     options.start = [] {
         std::vector<std::string> errors;
         if (LoadFirstScene(errors)) return true;
@@ -109,6 +127,11 @@ int Run(const CommandLine& cl) {
     if (!cl.level.empty()) return Fail("the level viewer is not available yet");
     if (!std::filesystem::is_directory(cl.resources))
         return Fail("no resources folder at " + cl.resources + " (give --resources DIR)");
+    // An empty or wrong folder is named with what it lacks, rather than failing later on.
+    auto firstScene = std::filesystem::path(cl.resources) / (std::string(kFirstScene) + ".json");
+    if (!std::filesystem::is_regular_file(firstScene))
+        return Fail("the resources folder " + cl.resources + " has no " + kFirstScene + " (" +
+                    firstScene.string() + " is missing; give --resources DIR)");
 
     Platform::BuildSettings::SetMarket(cl.market);
     Platform::BuildSettings::SetBackend(cl.backend);
@@ -119,6 +142,10 @@ int Run(const CommandLine& cl) {
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
 
+    RegisterModules();
+    if (cl.headless && !cl.record.empty())
+        return Fail(
+            "--record writes a session in the window; a headless run is its script already");
     if (cl.headless) return RunHeadless(cl, settings);
     if (!cl.script.empty()) return Fail("--script needs --headless");
     return RunDesktop(cl, settings);
@@ -144,6 +171,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"korea", "global", "japan"}));
     app.add_option("--seed", cl.seedText, "Seed of every random draw of the run (0 to 2^64 - 1)");
     app.add_option("--level", cl.level, "Open the level viewer on one level resource");
+    app.add_option("--record", cl.record,
+                   "Write the window session to FILE as a script that --headless replays");
     app.add_option("--backend", cl.backend, "How the online backend's dependency check answers")
         ->check(CLI::IsMember({"available", "unavailable"}));
     app.set_version_flag("--version", FINDLET_VERSION);

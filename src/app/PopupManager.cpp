@@ -5,13 +5,20 @@
 #include "app/SoundManager.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Engine.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/ScriptCommands.h"
 
 namespace MetaGame {
 
 PopupManager* PopupManager::singleton = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { PopupManager::singleton = nullptr; });
+} // namespace
 
 namespace {
 std::string WithoutUnderscores(std::string name) {
@@ -121,6 +128,9 @@ void PopupManager::Reflect() {
     Platform::Inspector::RegisterStatic(
         "PopupManager.GetPopupCount", [] { return Platform::Json(GetPopupCount()); },
         "MetaGame.PopupManager.GetPopupCount");
+    Platform::ScriptCommands::AddPrint("popups", "print popups", 0, 0, [](const auto&) {
+        return Platform::Json{{"popups", PopupStack()}};
+    });
 }
 
 } // namespace MetaGame

@@ -187,6 +187,11 @@ void GameManager::Clear() {
 }
 
 void GameManager::Reflect() {
+    // Forget the stage's holders with each engine, so a new one never sees the last one's.
+    [[maybe_unused]] static const bool resetRegistered = Platform::Engine::RegisterReset([] {
+        _id = nullptr;
+        StageHeader::Current() = {};
+    });
     Platform::ClassBuilder<GameManager>("GameManager", "Vellum.WordSearch.GameManager")
         .Field("characterGrid", &GameManager::characterGrid)
         .Field("wordList", &GameManager::wordList);

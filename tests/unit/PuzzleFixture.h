@@ -103,7 +103,6 @@ protected:
     }
 
     void TearDown() override {
-        Vellum::WordSearch::StageHeader::Current() = {};
         Platform::Log::RemoveHandler(logHandler);
         EngineFixture::TearDown();
     }

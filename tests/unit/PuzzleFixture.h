@@ -76,7 +76,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        for (const char* file : {"scenes/ingame/CharacterGrid.json", "anim/HintPulse.json"})
+        for (const char* file : {"scenes/ingame/CharacterGrid.json", "anim/fx_hint.json"})
             CopyContent(file);
         Platform::RegisterEngineClasses();
         RegisterGameClasses();

@@ -63,8 +63,8 @@ void GameManager::OnDestroy() {
 void GameManager::Schedule(std::function<void()> action, float seconds) {
     // The stage end must still arrive when the in-game screen is switched off within the delay.
     std::weak_ptr<void> alive = node()->LifeToken();
-    auto guarded = [alive, action = std::move(action)] {
-        if (!alive.expired()) action();
+    auto guarded = [this, alive, serial = _boardSerial, action = std::move(action)] {
+        if (!alive.expired() && serial == _boardSerial) action();
     };
     if (App::AppCommon::instance)
         App::AppCommon::instance->DelayCall(std::move(guarded), seconds);
@@ -94,6 +94,7 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
         // Whatever the grid still shows belongs to an earlier stage and must not be played on.
         Clear();
         ActiveBoard.reset();
+        ++_boardSerial;
         return false;
     }
 
@@ -120,6 +121,7 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
 }
 
 void GameManager::SetupGame(Board board, int size, bool placeCoin) {
+    ++_boardSerial;
     ActiveBoard = std::move(board);
     const Board& active = *ActiveBoard;
     if (characterGrid) characterGrid->Setup(active, CellSizeFor(size));

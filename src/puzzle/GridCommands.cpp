@@ -17,14 +17,15 @@ using Platform::Json;
 using Platform::ScriptError;
 using Platform::Utf8::FromUtf16;
 
-// The grid of the running stage; a script error when there is none to act on.
-CharacterGrid& ShownGrid() {
+// The grid of the in-game screen; a script error when the scene has none.
+CharacterGrid& TheGrid() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !gm->characterGrid) throw ScriptError("no letter grid: open a stage first");
-    CharacterGrid& grid = *gm->characterGrid;
-    if (!grid.currentBoard || grid.characterItems.empty())
-        throw ScriptError("the letter grid shows no board: open a stage first");
-    return grid;
+    return *gm->characterGrid;
+}
+
+bool ShowsBoard(const CharacterGrid& grid) {
+    return grid.currentBoard && !grid.characterItems.empty();
 }
 
 int CellNumber(const std::string& text) {
@@ -46,7 +47,8 @@ Json VecJson(Platform::Vec2 v) {
 void Drag(const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host) {
     if (!host.Started()) throw ScriptError("drag needs the game started (start)");
     if (args.size() % 2) throw ScriptError("drag takes cells as pairs of row and column");
-    CharacterGrid& grid = ShownGrid();
+    CharacterGrid& grid = TheGrid();
+    if (!ShowsBoard(grid)) throw ScriptError("the letter grid shows no board: open a stage first");
     std::vector<Position> cells;
     for (size_t i = 0; i < args.size(); i += 2) {
         Position p{CellNumber(args[i]), CellNumber(args[i + 1])};
@@ -72,6 +74,15 @@ void Drag(const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host
 } // namespace
 
 Json GridCommands::Describe(const CharacterGrid& grid) {
+    // An emptied grid (between stages, after a stage ends) shows nothing.
+    if (!ShowsBoard(grid))
+        return {{"rows", 0},
+                {"cols", 0},
+                {"letters", Json::array()},
+                {"found", Json::array()},
+                {"bars", Json::array()},
+                {"selection", nullptr},
+                {"cell", nullptr}};
     const Board& board = *grid.currentBoard;
     Json letters = Json::array();
     for (auto& row : board.boardCharacters)
@@ -120,7 +131,7 @@ Json GridCommands::Describe(const CharacterGrid& grid) {
 void GridCommands::Register() {
     Platform::ScriptCommands::AddCommand("drag", "drag R0 C0 R1 C1 [R C ...]", 4, 1000, Drag);
     Platform::ScriptCommands::AddPrint("grid", "print grid", 0, 0,
-                                       [](const auto&) { return Describe(ShownGrid()); });
+                                       [](const auto&) { return Describe(TheGrid()); });
 }
 
 } // namespace Vellum::WordSearch

@@ -13,7 +13,7 @@ class GridCommands {
 public:
     static void Register();
     // The grid's state as `print grid` writes it; positions in reference units from the
-    // screen's top-left, y down.
+    // screen's top-left, y down. An emptied grid has no rows, letters or cell.
     static nlohmann::ordered_json Describe(const CharacterGrid& grid);
 };
 

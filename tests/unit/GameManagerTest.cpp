@@ -195,6 +195,18 @@ TEST_F(GameManagerTest, TheStageEndsTwoSecondsAfterTheLastWord) {
     EXPECT_EQ(words.calls[words.calls.size() - 2], "SetAni 3");
 }
 
+TEST_F(GameManagerTest, ALateStageEndDoesNotEndTheNextStage) {
+    ASSERT_TRUE(Start(Level(kRows, kWords)));
+    FindAll();
+    Seconds(1); // the player leaves and opens the next stage before the end arrives
+    ASSERT_TRUE(Start(Level(kRows, kWords)));
+    Seconds(2);
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(gm->ActiveGameState, GameManager::GameState::BoardActive);
+    EXPECT_EQ(grid->characterItems.size(), 4u);
+    EXPECT_EQ(header.back(), "SetAnswerCnt 0/4");
+}
+
 TEST_F(GameManagerTest, TheMissionFailsWhenItsTimerRunsOut) {
     ASSERT_TRUE(Start(Level(kRows, kWords)));
     ASSERT_TRUE(timerExpiry);

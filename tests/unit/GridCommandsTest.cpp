@@ -69,8 +69,15 @@ TEST_F(GridCommandsTest, ThePrintShowsTheLiveSelection) {
     EXPECT_EQ(selection["text"], "BCGX");
 }
 
+TEST_F(GridCommandsTest, AnEmptyGridPrintsNoBoard) {
+    Platform::Json shown = Print();
+    EXPECT_EQ(shown["rows"], 0);
+    EXPECT_TRUE(shown["letters"].empty());
+    EXPECT_TRUE(shown["cell"].is_null());
+    EXPECT_THROW(Drag({"0", "0", "0", "1"}), Platform::ScriptError);
+}
+
 TEST_F(GridCommandsTest, RefusesWhatCannotRun) {
-    EXPECT_THROW(Print(), Platform::ScriptError); // no board yet
     ASSERT_TRUE(StartStage());
     EXPECT_THROW(Drag({"0", "0", "0", "4"}), Platform::ScriptError);      // off the grid
     EXPECT_THROW(Drag({"0", "0", "0", "1", "2"}), Platform::ScriptError); // half a cell

@@ -48,7 +48,7 @@ public:
     Platform::Node* hintFxT = nullptr;  // template of the word-hint effect (bound)
     std::array<float, 5> hintFxSizes{}; // word-hint effect size for 4, 6, 8, 10, 12 rows
 
-    // Templates in the prefab (bound), copied by the Create… operations.
+    // Templates in the prefab (bound), copied by the pools and the Create… operations.
     Platform::Node* m_CellTemplate = nullptr;         // a CharacterGridItem with its label
     Platform::Node* m_HighlightTemplate = nullptr;    // an Image
     Platform::Node* m_FloatingTextTemplate = nullptr; // a Text

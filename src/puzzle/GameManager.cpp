@@ -109,10 +109,11 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
     SetupGame(std::move(*board), size, isBonusCoinComplete);
     _missionComplete = true;
     if (!isMissionComplete) {
+        // A timer still running from an earlier stage must not fail this one's mission.
         std::weak_ptr<void> alive = node()->LifeToken();
         header.CallStartTimer(
-            [this, alive] {
-                if (!alive.expired()) _missionComplete = false;
+            [this, alive, serial = _boardSerial] {
+                if (!alive.expired() && serial == _boardSerial) _missionComplete = false;
             },
             missionTimeSec);
     }

@@ -207,6 +207,17 @@ TEST_F(GameManagerTest, ALateStageEndDoesNotEndTheNextStage) {
     EXPECT_EQ(header.back(), "SetAnswerCnt 0/4");
 }
 
+TEST_F(GameManagerTest, AnEarlierStagesTimerDoesNotFailTheNextMission) {
+    ASSERT_TRUE(Start(Level(kRows, kWords)));
+    auto earlierExpiry = timerExpiry;
+    ASSERT_TRUE(Start(Level(kRows, kWords), true)); // mission already done: no timer of its own
+    earlierExpiry();
+    FindAll();
+    Seconds(2.1);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends[0].mission);
+}
+
 TEST_F(GameManagerTest, TheMissionFailsWhenItsTimerRunsOut) {
     ASSERT_TRUE(Start(Level(kRows, kWords)));
     ASSERT_TRUE(timerExpiry);

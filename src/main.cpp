@@ -17,6 +17,7 @@
 #include "platform/core/EngineCore.h"
 #include "platform/core/FrontendSettings.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
 #include "shell/GameClasses.h"
 
@@ -85,6 +86,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
     options.seed = cl.seed;
     options.version = FINDLET_VERSION;
     options.start = LoadFirstScene;
+    options.screenshot = Platform::Sdl::SaveScreenshot;
 
     if (cl.script.empty())
         return Fail("--headless needs --script FILE (or --script - to read standard input)");

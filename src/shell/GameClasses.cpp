@@ -15,6 +15,7 @@
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "player/PlayerClasses.h"
+#include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
 
 void RegisterGameClasses() {
@@ -35,4 +36,5 @@ void RegisterGameClasses() {
     SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();
+    RegisterPuzzleClasses();
 }

@@ -14,6 +14,7 @@
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
+#include "meta/MetaClasses.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -33,6 +34,7 @@ void RegisterGameClasses() {
     MetaGame::PopupAlert::Reflect();
     MetaGame::PopupConfirm::Reflect();
     MetaGame::PopupManager::Reflect();
+    RegisterMetaClasses();
     SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "app/PopupManager.h"
+#include "kestrel/ExtensionMethod.h"
 #include "meta/PopupBuyItem.h"
 #include "meta/PopupCashShop.h"
 #include "meta/PopupNoCoin.h"
+#include "meta/PopupRewardAlert.h"
 #include "meta/PopupStageClear.h"
 #include "meta/PopupTutorial.h"
 #include "meta/TopHud.h"
 #include "platform/ScriptCommands.h"
+#include "platform/Text.h"
 #include "player/LXUser.h"
 
 namespace MetaGame {
@@ -77,6 +80,25 @@ void ShowNamed(const ScriptCommands::Args& args, ScriptHost& host) {
     host.RunFrames(1);
 }
 
+// reward coin|hint N [extra]: the reward popup as a gift shows it, with the offer to double it
+// by video when extra is given. Nothing is paid: the gift flows set the payout.
+void Reward(const ScriptCommands::Args& args, ScriptHost& host) {
+    NeedRecord(host, "reward");
+    using Server::Static::RewardType;
+    if (args[0] != "coin" && args[0] != "hint")
+        throw ScriptError("reward coin|hint N [extra], not " + args[0]);
+    bool extra = args.size() > 2;
+    if (extra && args[2] != "extra")
+        throw ScriptError("reward coin|hint N [extra], not " + args[2]);
+    auto* alert = PopupManager::ShowPopup<PopupRewardAlert>();
+    if (!alert) throw ScriptError("the scene has no reward popup");
+    alert->SetReward(args[0] == "coin" ? RewardType::Coin : RewardType::Hint,
+                     Number(args[1], "reward N"), extra);
+    if (alert->m_Title)
+        alert->m_Title->SetText(KestrelUtil::ExtensionMethod::Locale("REWARD_TITLE"));
+    host.RunFrames(1);
+}
+
 // coins N / hints N: sets the balance, as a payment or a purchase would.
 void SetBalance(const ScriptCommands::Args& args, ScriptHost& host, bool coins) {
     NeedRecord(host, coins ? "coins" : "hints");
@@ -107,6 +129,7 @@ void MetaScriptCommands::Register() {
                                StageClear);
     ScriptCommands::AddCommand(
         "popup", "popup PopupNoCoin|PopupTutorial|PopupCashShop|PopupBuyItem", 1, 1, ShowNamed);
+    ScriptCommands::AddCommand("reward", "reward coin|hint N [extra]", 2, 3, Reward);
     ScriptCommands::AddCommand("coins", "coins N", 1, 1,
                                [](auto& args, auto& host) { SetBalance(args, host, true); });
     ScriptCommands::AddCommand("hints", "hints N", 1, 1,

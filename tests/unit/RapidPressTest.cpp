@@ -10,9 +10,6 @@
 #include "meta/PopupNoCoin.h"
 #include "meta/PopupRewardAlert.h"
 #include "meta/PopupStageClear.h"
-#include "platform/Ads.h"
-#include "platform/core/AdNetwork.h"
-#include "platform/headless/DeviceRecorder.h"
 
 using MetaGame::PopupBuyItem;
 using MetaGame::PopupCashShop;
@@ -23,48 +20,12 @@ using Server::Static::RewardType;
 
 namespace {
 
-// A network whose videos load at once and always pay.
-class PayingVideo : public Platform::RewardBasedVideoAd {
-public:
-    void LoadAd(const Platform::AdRequest&, const std::string&) override {
-        loaded = true;
-        if (OnAdLoaded) OnAdLoaded();
-    }
-    bool IsLoaded() const override { return loaded; }
-    void Show() override {
-        loaded = false;
-        if (OnAdOpening) OnAdOpening();
-        if (OnAdRewarded) OnAdRewarded({"coin", 1});
-        if (OnAdClosed) OnAdClosed();
-    }
-    bool loaded = false;
-};
-
-class PayingNetwork : public Platform::Core::AdNetwork {
-public:
-    void InitializeMediation() override {}
-    std::unique_ptr<Platform::BannerView> CreateBanner(const std::string&,
-                                                       Platform::AdPosition) override {
-        return nullptr;
-    }
-    std::unique_ptr<Platform::InterstitialAd> CreateInterstitial(const std::string&) override {
-        return nullptr;
-    }
-    Platform::RewardBasedVideoAd* RewardBasedVideo() override { return &video; }
-    PayingVideo video;
-};
-
 class RapidPressTest : public MetaFixture {
 protected:
     void SetUp() override {
-        installNetwork = [this] {
-            engine->SetDeviceServices(std::make_unique<Platform::Headless::DeviceRecorder>(
-                Platform::DeviceLocale{}, true));
-            Platform::Core::AdNetwork::Install(std::make_unique<PayingNetwork>());
-        };
+        withVideos = true;
         MetaFixture::SetUp();
     }
-
     PopupStageClear* OpenStageClear(int day, int stage, int cost) {
         auto* p = PopupManager::ShowPopup<PopupStageClear>();
         p->SetDayStage(day, stage);

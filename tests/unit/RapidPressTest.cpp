@@ -32,7 +32,7 @@ protected:
         p->SetReward(10, 0);
         p->SetCost(cost);
         Frames(1);
-        while (Stack().back() != "PopupStageClear") { // the day's notice
+        while (Top() != "PopupStageClear") { // the day's notice
             PopupManager::HidePopup();
             Seconds(0.4);
         }
@@ -54,7 +54,7 @@ TEST_F(RapidPressTest, NoCoinContinueRetriesOnce) {
     LXUser::SetCash(0);
     OpenStageClear(3, 3, 30);
     Press("PopupStageClear.OnRight");
-    ASSERT_EQ(Stack().back(), "PopupNoCoin");
+    ASSERT_EQ(Top(), "PopupNoCoin");
     LXUser::SetCash(100);
     Frames(1);
     Press("PopupNoCoin.OnRight", 2);
@@ -70,9 +70,9 @@ TEST_F(RapidPressTest, DoublingPaysOnce) {
     WatchVideo();
     EXPECT_EQ(LXUser::Cash(), 20);
     EXPECT_EQ(LXUser::RwdAdsCount(), 1);
-    ASSERT_EQ(Stack().back(), "PopupRewardAlert");
+    ASSERT_EQ(Top(), "PopupRewardAlert");
     Press("PopupRewardAlert.OnOk", 2);
-    EXPECT_EQ(Stack().back(), "PopupStageClear"); // the second press closed nothing more
+    EXPECT_EQ(Top(), "PopupStageClear"); // the second press closed nothing more
     EXPECT_EQ(LXUser::Cash(), 20);
 }
 

@@ -14,6 +14,7 @@
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
+#include "puzzle/PuzzleClasses.h"
 
 void RegisterGameClasses() {
     // Bases before the classes that derive from them.
@@ -31,4 +32,5 @@ void RegisterGameClasses() {
     MetaGame::PopupManager::Reflect();
     SampleScreen::Reflect();
     RegisterDataClasses();
+    RegisterPuzzleClasses();
 }

@@ -1,0 +1,11 @@
+#include "puzzle/PuzzleClasses.h"
+
+#include "puzzle/CharacterGrid.h"
+#include "puzzle/CharacterGridItem.h"
+#include "puzzle/GameManager.h"
+
+void RegisterPuzzleClasses() {
+    Vellum::WordSearch::CharacterGridItem::Reflect();
+    Vellum::WordSearch::CharacterGrid::Reflect();
+    Vellum::WordSearch::GameManager::Reflect();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the puzzle core's scene components with the class registry.
+
+void RegisterPuzzleClasses();

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/GameClasses.h"
+#include "ingame/LevelViewer.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
 #include "platform/core/EngineClasses.h"
@@ -68,6 +69,16 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The first scene, then the level viewer when --level asks for it.
+bool StartGame(const std::string& level, std::vector<std::string>& errors) {
+    if (!LoadFirstScene(errors)) return false;
+    if (!level.empty() && !InGame::LevelViewer::Open(level, 0)) {
+        errors.push_back("--level " + level + ": the scene has no in-game screen");
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& settings) {
     Platform::Headless::HeadlessOptions options;
     options.resourcesDir = cl.resources;
@@ -75,7 +86,9 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
     options.settings = settings;
     options.seed = cl.seed;
     options.version = FINDLET_VERSION;
-    options.start = LoadFirstScene;
+    options.start = [level = cl.level](std::vector<std::string>& errors) {
+        return StartGame(level, errors);
+    };
 
     std::ifstream file;
     bool fromStdin = cl.script.empty() || cl.script == "-";
@@ -95,9 +108,9 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
     // Only a scripted run needs to replay its draws; a player gets fresh ones each time.
     options.engine.seed = cl.seedText.empty() ? std::random_device{}() : cl.seed;
     options.engine.version = FINDLET_VERSION;
-    options.start = [] {
+    options.start = [level = cl.level] {
         std::vector<std::string> errors;
-        if (LoadFirstScene(errors)) return true;
+        if (StartGame(level, errors)) return true;
         for (auto& line : errors)
             std::cerr << line << '\n';
         return false;
@@ -106,7 +119,6 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
 }
 
 int Run(const CommandLine& cl) {
-    if (!cl.level.empty()) return Fail("the level viewer is not available yet");
     if (!std::filesystem::is_directory(cl.resources))
         return Fail("no resources folder at " + cl.resources + " (give --resources DIR)");
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 
@@ -27,6 +28,13 @@ public:
     static ELanguage LanguageOf(const std::string& language, const std::string& region);
 
     // DelayCall(method, time), inherited from Behaviour, runs on the application object.
+
+    // The text's UTF-8 bytes percent-encoded for a URL: letters, digits and "-._~" stay as
+    // they are, every other byte becomes "%XX" (a space "%20", a plus sign "%2B").
+    static std::string EscapeURL(std::string_view text);
+    // The device's unique identifier with every "-" removed: the player's key online and in
+    // contact mails.
+    static std::string DEVICE_UID();
 
     // Hooks that the game's subclass overrides.
     virtual void Init() { InitSystem(); }

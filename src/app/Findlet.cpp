@@ -3,6 +3,8 @@
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"
 #include "data/Database.h"
+#include "ingame/LevelViewer.h"
+#include "ingame/UIController.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Node.h"
 #include "player/LXUser.h"
@@ -40,8 +42,14 @@ void Findlet::StartInitProcess(bool) {
 
 Platform::Routine Findlet::Co_InitProcess() {
     HideLoading();
+    // A level asked for on the command line takes the screen instead of the title.
+    if (InGame::LevelViewer::OpenPending()) co_return;
     if (m_TitleScreen) m_TitleScreen->SetActive(true);
     co_return;
+}
+
+bool Findlet::IsIngamePlaying() {
+    return InGame::UIController::IsIngamePlaying();
 }
 
 void Findlet::ShowLoading() {

@@ -17,6 +17,7 @@ public:
     Platform::Node* m_TitleScreen = nullptr; // shown once start-up has loaded the data
 
     void Init() override;
+    bool IsIngamePlaying() override;
     bool IsSupportLoadingQuit() override { return true; }
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;

@@ -14,6 +14,7 @@
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
+#include "ingame/InGameClasses.h"
 #include "puzzle/PuzzleClasses.h"
 
 void RegisterGameClasses() {
@@ -33,4 +34,5 @@ void RegisterGameClasses() {
     SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPuzzleClasses();
+    RegisterInGameClasses();
 }

@@ -11,7 +11,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/GameClasses.h"
 #include "ingame/LevelViewer.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
@@ -20,6 +19,7 @@
 #include "platform/core/FrontendSettings.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/SdlApp.h"
+#include "shell/GameClasses.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
 #include "app/TextCase.h"
+#include "data/Locale.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
@@ -10,12 +12,10 @@
 #include "platform/Inspector.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
-#include "player/ExtensionMethod.h"
 
 namespace App {
 
 AppCommon* AppCommon::instance = nullptr;
-AppCommon::ELanguage AppCommon::_language = AppCommon::ELanguage::None;
 
 namespace {
 constexpr const char* kLanguageKey = "AppCommon.Language";
@@ -27,11 +27,11 @@ void SetLabel(Platform::Text* label, const std::string& text) {
 } // namespace
 
 AppCommon::ELanguage AppCommon::Language() {
-    return _language;
+    return Statics::Locale::CurrentLanguage();
 }
 
 void AppCommon::SetLanguage(ELanguage language) {
-    _language = language;
+    Statics::Locale::SetCurrentLanguage(language);
     Platform::PlayerPrefs::SetInt(kLanguageKey, int(language));
     Platform::PlayerPrefs::Save(); // writes only when the value changed
 }
@@ -41,7 +41,7 @@ void AppCommon::SetLanguage() {
     // A damaged preference file must not pick a column that does not exist.
     if (stored < 0 || stored >= kLanguageCount) stored = 0;
     SetLanguage(ELanguage(stored));
-    if (_language != ELanguage::None) return;
+    if (Language() != ELanguage::None) return;
     auto locale = Platform::Device::SystemLocale();
     SetLanguage(LanguageOf(locale.language, locale.region));
 }

@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "kestrel/ELanguage.h"
 #include "platform/Component.h"
 
 namespace App {
 
 class AppCommon : public Platform::Behaviour {
 public:
-    enum class ELanguage { None = 0, En, Ko, Ja, Zh_Simp, Zh_Trad, De, Fr, Es, Th, Id };
+    using ELanguage = App::ELanguage;
     using CALLBACK_VOID = std::function<void()>;
     using CALLBACK_BOOLEAN = std::function<void(bool)>;
 
@@ -20,6 +21,7 @@ public:
 
     // The interface language; the setter stores it in the preference store at once
     // ("AppCommon.Language").
+    // The value itself lives with the locale table, which picks its column by it.
     static ELanguage Language();
     static void SetLanguage(ELanguage language);
     // The start-up choice: the stored language, or else the device's language.
@@ -56,9 +58,6 @@ public:
     void OnDestroy() override;
 
     static void Reflect();
-
-private:
-    static ELanguage _language;
 };
 
 } // namespace App

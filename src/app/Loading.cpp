@@ -1,8 +1,8 @@
 #include "app/Loading.h"
 
+#include "kestrel/ExtensionMethod.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Text.h"
-#include "player/ExtensionMethod.h"
 
 namespace App {
 

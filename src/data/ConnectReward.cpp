@@ -1,7 +1,7 @@
 #include "data/ConnectReward.h"
 
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Time.h"
-#include "player/ExtensionMethod.h"
 
 namespace Server::Data {
 

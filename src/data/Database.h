@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestrel/RecordJson.h"
 #include "platform/Component.h"
-#include "player/RecordJson.h"
 
 namespace App {
 

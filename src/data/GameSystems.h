@@ -3,7 +3,7 @@
 // integer in text. Row ids equal their key's number, as some readers look rows up by id.
 
 #include "data/KeyValueRecord.h"
-#include "player/EnumNames.h"
+#include "kestrel/EnumNames.h"
 
 namespace Server::Static {
 

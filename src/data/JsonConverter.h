@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/RecordJson.h"
+#include "kestrel/RecordJson.h"
 
 template <class T> class JsonConverter {
 public:

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "data/ServerStatic.h"
+#include "kestrel/EnumNames.h"
 #include "platform/Log.h"
-#include "player/EnumNames.h"
 
 namespace Statics {
 

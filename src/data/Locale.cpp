@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "data/ServerStatic.h"
+#include "kestrel/ExtensionMethod.h"
 
 namespace Statics {
 
@@ -17,6 +18,8 @@ struct KeyIndex {
     std::unordered_map<std::string, Locale, KeyHash, std::equal_to<>> rows;
     uint64_t generation = 0;
 };
+
+App::ELanguage currentLanguage = App::ELanguage::None;
 
 KeyIndex& Index() {
     static KeyIndex index;
@@ -38,8 +41,8 @@ const Locale* Locale::Get(std::string_view key) {
     return it == index.rows.end() ? nullptr : &it->second;
 }
 
-const std::string* Locale::Column(App::AppCommon::ELanguage language) const {
-    using L = App::AppCommon::ELanguage;
+const std::string* Locale::Column(App::ELanguage language) const {
+    using L = App::ELanguage;
     switch (language) {
     case L::En:
         return &en;
@@ -67,4 +70,26 @@ const std::string* Locale::Column(App::AppCommon::ELanguage language) const {
     return nullptr;
 }
 
+App::ELanguage Locale::CurrentLanguage() {
+    return currentLanguage;
+}
+
+void Locale::SetCurrentLanguage(App::ELanguage language) {
+    currentLanguage = language;
+}
+
 } // namespace Statics
+
+namespace KestrelUtil {
+
+std::string ExtensionMethod::Locale(std::string_view key) {
+    std::string text(key);
+    if (const auto* row = Statics::Locale::Get(key))
+        if (const std::string* column = row->Column(Statics::Locale::CurrentLanguage()))
+            text = *column;
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+} // namespace KestrelUtil

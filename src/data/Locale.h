@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppCommon.h"
 #include "data/StaticData.h"
+#include "kestrel/ELanguage.h"
 
 namespace Statics {
 
@@ -45,7 +45,12 @@ struct Locale : StaticData {
     static const Locale* Get(std::string_view key);
 
     // The column of a language; null for None and values without a column.
-    const std::string* Column(App::AppCommon::ELanguage language) const;
+    const std::string* Column(App::ELanguage language) const;
+
+    // The interface language whose column the text lookup (ExtensionMethod::Locale) shows.
+    // The application component sets it and keeps it in the preference store.
+    static App::ELanguage CurrentLanguage();
+    static void SetCurrentLanguage(App::ELanguage language);
 };
 
 } // namespace Statics

@@ -1,6 +1,6 @@
 #include "data/Message.h"
 
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 
 namespace Server::Data {
 

@@ -3,7 +3,7 @@
 // lookup gives the empty text.
 
 #include "data/KeyValueRecord.h"
-#include "player/EnumNames.h"
+#include "kestrel/EnumNames.h"
 
 namespace Statics {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "player/ExtensionMethod.h"
 
 using Server::Data::ConnectReward;
 using Server::Data::Message;

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Log.h"
-#include "player/ExtensionMethod.h"
 
 class ServerStatic {
 public:

@@ -3,7 +3,7 @@
 // Identifiers, addresses and links are set per deployment in the table file.
 
 #include "data/KeyValueRecord.h"
-#include "player/EnumNames.h"
+#include "kestrel/EnumNames.h"
 
 namespace Statics {
 

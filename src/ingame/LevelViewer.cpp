@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Findlet.h"
+#include "shell/Findlet.h"
 #include "app/LXSoundManager.h"
 #include "data/Mission.h"
 #include "data/ServerStatic.h"

@@ -21,7 +21,7 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 #include "player/LXUser.h"
 #include "puzzle/GameManager.h"
 

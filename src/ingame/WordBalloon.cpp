@@ -10,7 +10,7 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 
 using App::LXSoundManager;
 using App::SoundManager;

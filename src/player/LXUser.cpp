@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "player/ExtensionMethod.h"
 #include "player/UserJson.h"
 
 using Platform::DateTime;

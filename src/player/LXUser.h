@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "kestrel/RecordJson.h"
 #include "platform/DateTime.h"
 #include "player/MessageMap.h"
-#include "player/RecordJson.h"
 #include "player/StageStatus.h"
 #include "player/UserData.h"
 

@@ -2,11 +2,11 @@
 
 #include "data/MessageReward.h"
 #include "data/ServerStatic.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
-#include "player/ExtensionMethod.h"
 #include "player/StageStatus.h"
 
 using KestrelUtil::ExtensionMethod;

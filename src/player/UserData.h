@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/Message.h"
-#include "player/RecordJson.h"
+#include "kestrel/RecordJson.h"
 
 struct UserData {
     static constexpr int32_t MAX_STAGE = 500; // days in each stage map

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 #include "player/UserData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

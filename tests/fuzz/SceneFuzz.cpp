@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GameClasses.h"
 #include "platform/Scene.h"
 #include "platform/core/AnimationClip.h"
 #include "platform/core/CoreState.h"
 #include "platform/core/EngineClasses.h"
+#include "shell/GameClasses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = [] {

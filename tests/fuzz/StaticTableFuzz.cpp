@@ -11,7 +11,7 @@
 #include "data/Mission.h"
 #include "data/ServerStatic.h"
 #include "data/Systems.h"
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "app/GameClasses.h"
 #include "platform/Scene.h"
+#include "shell/GameClasses.h"
 
 using namespace Platform;
 

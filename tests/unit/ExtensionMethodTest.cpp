@@ -5,7 +5,7 @@
 #include "TestEngine.h"
 #include "data/GameSystems.h"
 #include "data/Locale.h"
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 
 using KestrelUtil::ExtensionMethod;
 using KestrelUtil::Json;

@@ -8,12 +8,12 @@
 
 #include "EngineFixture.h"
 #include "app/AppCommon.h"
-#include "app/GameClasses.h"
 #include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
 #include "app/TextCase.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -21,7 +21,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/headless/AudioRecorder.h"
-#include "player/ExtensionMethod.h"
+#include "shell/GameClasses.h"
 
 using namespace Platform;
 using KestrelUtil::ExtensionMethod;

@@ -8,7 +8,6 @@
 
 #include "EngineFixture.h"
 #include "app/AppCommon.h"
-#include "app/GameClasses.h"
 #include "app/PopupManager.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
@@ -19,6 +18,7 @@
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlTextMeasurer.h"
 #include "platform/sdl/TextLayout.h"
+#include "shell/GameClasses.h"
 
 using namespace Platform;
 using Language = App::AppCommon::ELanguage;

@@ -9,17 +9,17 @@
 #include "EngineFixture.h"
 #include "app/AppCommon.h"
 #include "app/FastButton.h"
-#include "app/Findlet.h"
 #include "app/Loading.h"
 #include "app/SpriteAnimator.h"
 #include "app/TextCase.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
-#include "player/ExtensionMethod.h"
 #include "player/LXUser.h"
+#include "shell/Findlet.h"
 
 using namespace Platform;
 using App::AppCommon;

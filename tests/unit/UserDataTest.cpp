@@ -8,11 +8,12 @@
 #include "data/GameSystems.h"
 #include "data/Locale.h"
 #include "data/MessageReward.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
 #include "platform/FileSystem.h"
 #include "platform/Inspector.h"
 #include "platform/PlayerPrefs.h"
-#include "player/ExtensionMethod.h"
+#include "player/PlayerClasses.h"
 
 using KestrelUtil::ExtensionMethod;
 using KestrelUtil::Json;
@@ -397,6 +398,7 @@ TEST_F(UserDataTest, SummaryForTheOnlineDatabase) {
 
 TEST_F(UserDataTest, InspectorShowsTheRecordAsSaveWouldWriteIt) {
     RegisterDataClasses();
+    RegisterPlayerClasses();
     EXPECT_TRUE(Platform::Inspector::Record().is_null()); // nothing loaded yet
     EXPECT_EQ((*Platform::Inspector::FindStatic("LXUser.Cash"))(), Json());
     LXUser::Init();

@@ -1,8 +1,7 @@
-#include "app/GameClasses.h"
+#include "shell/GameClasses.h"
 
 #include "app/AppCommon.h"
 #include "app/FastButton.h"
-#include "app/Findlet.h"
 #include "app/Loading.h"
 #include "app/Popup.h"
 #include "app/PopupAlert.h"
@@ -15,7 +14,9 @@
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
+#include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
+#include "shell/Findlet.h"
 
 void RegisterGameClasses() {
     // Bases before the classes that derive from them.
@@ -33,6 +34,7 @@ void RegisterGameClasses() {
     MetaGame::PopupManager::Reflect();
     SampleScreen::Reflect();
     RegisterDataClasses();
+    RegisterPlayerClasses();
     RegisterPuzzleClasses();
     RegisterInGameClasses();
 }

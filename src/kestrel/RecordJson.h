@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "player/EnumNames.h"
+#include "kestrel/EnumNames.h"
 
 namespace KestrelUtil {
 

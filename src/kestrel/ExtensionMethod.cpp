@@ -1,7 +1,5 @@
-#include "player/ExtensionMethod.h"
+#include "kestrel/ExtensionMethod.h"
 
-#include "app/AppCommon.h"
-#include "data/Locale.h"
 #include "platform/Utf8.h"
 
 namespace KestrelUtil {
@@ -121,15 +119,6 @@ std::string Base64Encode(std::string_view bytes) {
     return out;
 }
 } // namespace
-
-std::string ExtensionMethod::Locale(std::string_view key) {
-    std::string text(key);
-    if (const auto* row = Statics::Locale::Get(key))
-        if (const std::string* column = row->Column(App::AppCommon::Language())) text = *column;
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
-}
 
 int32_t ExtensionMethod::IntValue(std::string_view text) {
     return RecordJson::ParseDecimal(text).value_or(0);

@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "kestrel/RecordJson.h"
 #include "platform/Log.h"
-#include "player/RecordJson.h"
 
 namespace KestrelUtil {
 
 class ExtensionMethod {
 public:
     // The text for key in the interface language; the key itself when there is no row or no
-    // language, with every backslash-n turned into a line break.
+    // language, with every backslash-n turned into a line break. Declared here so that every
+    // module spells the lookup one way; defined with the locale table (data/Locale.cpp),
+    // which owns the texts and the language.
     static std::string Locale(std::string_view key);
 
     // True for the empty text and the exact text "null".

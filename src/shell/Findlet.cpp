@@ -1,4 +1,4 @@
-#include "app/Findlet.h"
+#include "shell/Findlet.h"
 
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"

@@ -1,4 +1,4 @@
-#include "player/RecordJson.h"
+#include "kestrel/RecordJson.h"
 
 namespace KestrelUtil {
 

@@ -37,15 +37,23 @@ std::string DefaultResources() {
     return ec ? std::string("resources") : (exe.parent_path() / "resources").string();
 }
 
-// Every class that scenes name, then the first scene; on failure one line per problem.
-bool LoadFirstScene(std::vector<std::string>& errors) {
+constexpr const char* kFirstScene = "scenes/Game";
+
+// Every class that scenes name, with the values, commands and prints that modules give scripts;
+// once, before any frontend starts.
+void RegisterModules() {
     Platform::RegisterEngineClasses();
     RegisterGameClasses();
+}
+
+// The first scene; on failure one line per problem.
+bool LoadFirstScene(std::vector<std::string>& errors) {
     std::vector<Platform::SceneError> sceneErrors;
-    Platform::Node* scene = Platform::Scene::Load("scenes/Game", sceneErrors);
+    Platform::Node* scene = Platform::Scene::Load(kFirstScene, sceneErrors);
     for (auto& e : sceneErrors)
         errors.push_back(e.ToString());
-    if (!scene && errors.empty()) errors.push_back("scenes/Game: the scene did not load");
+    if (!scene && errors.empty())
+        errors.push_back(std::string(kFirstScene) + ": the scene did not load");
     if (!errors.empty()) return false;
     Platform::Core::EngineCore::Get()->MarkSceneLoaded();
     return true;
@@ -90,9 +98,17 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
         return StartGame(level, errors);
     };
 
+    if (cl.script.empty())
+        return Fail("--headless needs --script FILE (or --script - to read standard input)");
     std::ifstream file;
-    bool fromStdin = cl.script.empty() || cl.script == "-";
+    bool fromStdin = cl.script == "-";
     if (!fromStdin) {
+        // A folder or a device (/dev/zero) is no script; reading one would run on without end.
+        std::error_code ec;
+        auto status = std::filesystem::status(cl.script, ec);
+        if (!std::filesystem::exists(status)) return Fail("no script at " + cl.script);
+        if (!std::filesystem::is_regular_file(status))
+            return Fail("the script " + cl.script + " is not a regular file");
         file.open(cl.script, std::ios::binary);
         if (!file) return Fail("cannot read the script " + cl.script);
     }
@@ -121,6 +137,11 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
 int Run(const CommandLine& cl) {
     if (!std::filesystem::is_directory(cl.resources))
         return Fail("no resources folder at " + cl.resources + " (give --resources DIR)");
+    // An empty or wrong folder is named with what it lacks, rather than failing later on.
+    auto firstScene = std::filesystem::path(cl.resources) / (std::string(kFirstScene) + ".json");
+    if (!std::filesystem::is_regular_file(firstScene))
+        return Fail("the resources folder " + cl.resources + " has no " + kFirstScene + " (" +
+                    firstScene.string() + " is missing; give --resources DIR)");
 
     Platform::BuildSettings::SetMarket(cl.market);
     Platform::BuildSettings::SetBackend(cl.backend);
@@ -131,6 +152,7 @@ int Run(const CommandLine& cl) {
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
 
+    RegisterModules();
     if (cl.headless) return RunHeadless(cl, settings);
     if (!cl.script.empty()) return Fail("--script needs --headless");
     return RunDesktop(cl, settings);

@@ -8,6 +8,7 @@
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/ScriptCommands.h"
 
 namespace MetaGame {
 
@@ -121,6 +122,9 @@ void PopupManager::Reflect() {
     Platform::Inspector::RegisterStatic(
         "PopupManager.GetPopupCount", [] { return Platform::Json(GetPopupCount()); },
         "MetaGame.PopupManager.GetPopupCount");
+    Platform::ScriptCommands::AddPrint("popups", "print popups", 0, 0, [](const auto&) {
+        return Platform::Json{{"popups", PopupStack()}};
+    });
 }
 
 } // namespace MetaGame

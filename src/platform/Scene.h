@@ -4,6 +4,7 @@
 // A node may instead name a prefab ("prefab": "popups/PopupAlert") and override its name.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ClassRegistry.h"
@@ -27,8 +28,20 @@ struct BoundField {
     Node* node = nullptr;
 };
 
+// A member as scenes and scripts name it: "MetaGame.UIController.m_Labels[2]" or
+// "PopupAlert.OnOk".
+struct MemberPath {
+    std::string className; // as written: bare or qualified
+    std::string member;
+    int index = -1; // -1 without brackets
+};
+
 class Scene {
 public:
+    // Splits a member name as "bind" and "onClick" are read; false when the text is not of
+    // that form.
+    static bool ParseMember(std::string_view text, MemberPath& out);
+
     // Builds the scene under parent (the engine root by default) and then activates it, so that
     // Awake runs with every binding in place. On any error nothing is attached and the errors
     // say what failed.

@@ -15,6 +15,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/ScriptCommands.h"
 #include "platform/Text.h"
 #include "platform/headless/HeadlessDriver.h"
 
@@ -154,14 +155,23 @@ TEST_F(HeadlessDriverTest, PrintFieldDescribesTheBoundNode) {
               "\n");
 }
 
-TEST_F(HeadlessDriverTest, AFieldWhoseNodeWentAwayNoLongerExists) {
+TEST_F(HeadlessDriverTest, AFieldWithNoLiveNodeDoesNotExist) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"destroyed", "tap FieldOwner.OnPress\nprint field FieldOwner.m_Items[0]"},
+        {"never bound", "print field FieldOwner.m_Items[1]"},
+    };
     FieldOwner::onPress = [] { Engine::Root()->Find("Screen/Item")->Destroy(); };
-    Outcome run = RunScript("start\ntap FieldOwner.OnPress\nprint field FieldOwner.m_Items[0]\n");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, R"({"path":"FieldOwner.m_Items[0]","exists":false,"active":false,)"
-                       R"("enabled":false,"text":null,"pos":null,"size":null,"scale":null,)"
-                       R"("rotation":null,"color":null,"alpha":null,"state":null})"
-                       "\n");
+    for (auto [name, script] : cases) {
+        Outcome run = RunScript("start\n" + std::string(script) + "\n");
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        std::string path = std::string(script).substr(std::string(script).rfind(' ') + 1);
+        EXPECT_EQ(run.out, R"({"path":")" + path +
+                               R"(","exists":false,"active":false,)"
+                               R"("enabled":false,"text":null,"pos":null,"size":null,"scale":null,)"
+                               R"("rotation":null,"color":null,"alpha":null,"state":null})"
+                               "\n")
+            << name;
+    }
 }
 
 TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
@@ -171,8 +181,10 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
         {"print grid", "unknown print kind \"grid\""},
         {"print field FieldOwner.m_Nope", "Test.FieldOwner has no field m_Nope"},
         {"print field Nobody.m_Label", "no class is registered as Nobody"},
-        {"print field FieldOwner.m_Items[1]", "no scene has bound FieldOwner.m_Items[1]"},
-        {"print field FieldOwner.m_Items[x]", "a field index is written [N]"},
+        {"print field FieldOwner.m_Label[0]", "Test.FieldOwner.m_Label is not an array"},
+        {"print field FieldOwner.m_Items", "Test.FieldOwner.m_Items is an array"},
+        {"print field FieldOwner.m_Items[x]",
+         "a field is written Class.m_Field or Class.m_Field[N]"},
         {"print static Nobody.Value", "no static value is registered as Nobody.Value"},
         {"wait -1", "the wait must be from 0"},
         {"wait soon", "the wait must be a number"},
@@ -184,6 +196,7 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
         {"clock 2026-13-01 00:00:00", "clock wants yyyy-MM-dd HH:mm:ss"},
         {"start", "start was already run"},
         {"tap \"FieldOwner.OnPress", "is not closed"},
+        {"tap Nobody", "a handler is written Class.Method"},
     };
     for (auto [line, reason] : cases) {
         Outcome run = RunScript("start\nprint static Time.frameCount\n" + std::string(line) +
@@ -194,6 +207,71 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
         EXPECT_EQ(run.err.rfind("test:3: ", 0), 0u) << line << ": " << run.err;
         EXPECT_NE(run.err.find(reason), std::string::npos) << line << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST_F(HeadlessDriverTest, ScriptInputIsBounded) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"an endless line", "start\n" + std::string(1 << 20, 'x'), 2,
+         "the line is longer than 65536 bytes: \"xxx"},
+        {"a long bad word", "start\n" + std::string(5000, 'y') + "\n", 2, "unknown command \"yyy"},
+        {"a clock past its last year", "clock 9999-12-31 23:59:58\nstart\nwait 1\nwait 1.5\n", 4,
+         "the clock would pass 9999-12-31 23:59:59"},
+        {"frames past the last year", "clock 9999-12-31 23:59:59\nframes 60\n", 2,
+         "the clock would pass 9999-12-31 23:59:59"},
+        {"tap before start", "tap FieldOwner.OnPress\n", 1, "tap needs a scene: run start first"},
+    };
+    for (const Case& c : cases) {
+        Outcome run = RunScript(c.script);
+        EXPECT_EQ(run.status, 2) << c.name;
+        std::string where = "test:" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(run.err.rfind(where, 0), 0u) << c.name << ": " << run.err.substr(0, 300);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos)
+            << c.name << ": " << run.err.substr(0, 300);
+        // A bad line is quoted by its first 200 bytes only.
+        EXPECT_EQ(run.err.find(std::string(201, 'x')), std::string::npos) << c.name;
+        EXPECT_EQ(run.err.find(std::string(201, 'y')), std::string::npos) << c.name;
+        EXPECT_LT(run.err.size(), 600u) << c.name;
+    }
+}
+
+TEST_F(HeadlessDriverTest, ModulesAddTheirOwnCommandsAndPrints) {
+    // The registry outlives the test, so the handlers hold nothing of the test's own.
+    static int poked;
+    poked = 0;
+    ScriptCommands::AddCommand("poke", "poke FRAMES", 1, 1,
+                               [](const ScriptCommands::Args& args, ScriptHost& host) {
+                                   if (!host.Started()) throw ScriptError("poke needs start");
+                                   ++poked;
+                                   host.RunFrames(std::stoi(args[0]));
+                                   host.Emit(Json{{"poked", 0.123456}});
+                               });
+    ScriptCommands::AddPrint("pokes", "print pokes", 0, 0, [](const ScriptCommands::Args&) {
+        return Json{{"pokes", poked}};
+    });
+    Outcome run = RunScript("start\npoke 2\nprint pokes\nprint static Time.frameCount\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "{\"poked\":0.123456}\n{\"pokes\":1}\n"
+                       "{\"path\":\"Time.frameCount\",\"value\":3}\n");
+
+    const std::pair<const char*, const char*> errors[] = {
+        {"poke 1", "test:1: poke needs start"},
+        {"start\npoke", "test:2: usage: poke FRAMES"},
+        {"start\nprint pokes 3", "test:2: usage: print pokes"},
+        // Unknown names list the modules' commands and prints with the driver's own.
+        {"start\nbogus", "(known: clock, focus, frames, key, poke, print,"},
+        {"start\nprint nothing", "(known: field, log, pokes, prefs,"},
+    };
+    for (auto [script, reason] : errors) {
+        Outcome bad = RunScript(script);
+        EXPECT_EQ(bad.status, 2) << script;
+        EXPECT_NE(bad.err.find(reason), std::string::npos) << script << ": " << bad.err;
     }
 }
 
@@ -209,7 +287,7 @@ TEST_F(HeadlessDriverTest, EachAnswerIsFlushedBeforeTheNextCommandRuns) {
     } buffer;
     std::ostream out(&buffer);
     std::ostringstream err;
-    std::istringstream in("print popups\nprint static Time.frameCount\n");
+    std::istringstream in("print prefs\nprint static Time.frameCount\n");
     HeadlessOptions options;
     options.resourcesDir = FINDLET_TEST_RESOURCES_DIR;
     {
@@ -217,7 +295,7 @@ TEST_F(HeadlessDriverTest, EachAnswerIsFlushedBeforeTheNextCommandRuns) {
         EXPECT_EQ(driver.Run(in, "test"), 0) << err.str();
     }
     ASSERT_FALSE(buffer.flushed.empty());
-    EXPECT_EQ(buffer.flushed.front(), "{\"popups\":[]}\n");
+    EXPECT_EQ(buffer.flushed.front(), "{\"prefs\":{}}\n");
 }
 
 TEST_F(HeadlessDriverTest, SceneErrorsAreReportedAsTheyStand) {
@@ -272,14 +350,14 @@ TEST_F(HeadlessDriverTest, RecordersReportWhatHappenedSinceTheLastPrint) {
         PlayerPrefs::SetFloat("Volume", 0.8f);
     };
     Outcome run = RunScript("start\nprint sounds\nprint urls\nprint prefs\nprint log\n"
-                            "print sounds\nprint urls\nprint log\nprint popups\n",
+                            "print sounds\nprint urls\nprint log\n",
                             tweak);
     EXPECT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
     std::vector<std::string> out;
     for (std::string line; std::getline(lines, line);)
         out.push_back(line);
-    ASSERT_EQ(out.size(), 8u) << run.out;
+    ASSERT_EQ(out.size(), 7u) << run.out;
     EXPECT_EQ(out[0], R"({"sounds":[{"clip":"tune","kind":"bgm"},{"clip":"tune","kind":"sfx"}]})");
     EXPECT_EQ(out[1], R"({"urls":["https://example.org/a"]})");
     EXPECT_EQ(out[2], R"({"prefs":{"Count":3,"Volume":0.8}})");
@@ -289,7 +367,6 @@ TEST_F(HeadlessDriverTest, RecordersReportWhatHappenedSinceTheLastPrint) {
     EXPECT_EQ(out[4], R"({"sounds":[]})");
     EXPECT_EQ(out[5], R"({"urls":[]})");
     EXPECT_EQ(out[6], R"({"log":[]})");
-    EXPECT_EQ(out[7], R"({"popups":[]})");
     // Errors also reach the error stream at once, one line each.
     EXPECT_NE(run.err.find("error: bad thing\n"), std::string::npos) << run.err;
 }

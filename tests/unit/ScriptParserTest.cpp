@@ -57,4 +57,32 @@ TEST(ScriptParser, NextSkipsBlankAndCommentLinesAndKeepsLineNumbers) {
     EXPECT_EQ(errors[3], "");
 }
 
+TEST(ScriptParser, QuotesCutBadTextAtACharacterBoundary) {
+    EXPECT_EQ(ScriptParser::Quote("short"), "\"short\"");
+    // 199 ASCII bytes, then a two-byte letter across the cut: the letter is left out whole.
+    std::string text = std::string(199, 'a') + "\xC3\xA9" + std::string(50, 'b');
+    EXPECT_EQ(ScriptParser::Quote(text), "\"" + std::string(199, 'a') + "...\"");
+}
+
+TEST(ScriptParser, ReadingStopsAtAnOverlongLine) {
+    std::istringstream in("start\n" + std::string(ScriptParser::kMaxLineBytes + 1, 'x') +
+                          "\nquit\n");
+    ScriptParser parser(in);
+    std::string error;
+    ASSERT_TRUE(parser.Next(error));
+    auto bad = parser.Next(error);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->line, 2);
+    EXPECT_TRUE(bad->words.empty());
+    EXPECT_NE(error.find("longer than 65536 bytes"), std::string::npos);
+    EXPECT_FALSE(parser.Next(error)) << "nothing after an over-long line is read";
+    // A line of exactly the limit is still a line.
+    std::istringstream full("say " + std::string(ScriptParser::kMaxLineBytes - 4, 'x') + "\n");
+    ScriptParser fits(full);
+    auto command = fits.Next(error);
+    ASSERT_TRUE(command);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(command->words.size(), 2u);
+}
+
 } // namespace

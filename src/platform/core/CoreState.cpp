@@ -2,32 +2,14 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/core/EngineCore.h"
 
 namespace Platform::Core {
 
-ClockState& Clocks() {
-    static ClockState s;
-    return s;
-}
-
-PrefsStore& Prefs() {
-    static PrefsStore s;
-    return s;
-}
-
-Folders& Paths() {
-    static Folders s;
-    return s;
-}
-
-std::mt19937_64& RandomEngine() {
-    static std::mt19937_64 e;
-    return e;
-}
-
-AppState& App() {
-    static AppState s;
-    return s;
+EngineState& State() {
+    if (auto* engine = EngineCore::Get()) return engine->state();
+    static EngineState detached;
+    return detached;
 }
 
 void PrefsStore::Open(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
-// Process-wide state behind the platform's static facades (Time, PlayerPrefs, Resources, ...).
+// The engine's state behind the platform's static facades (Time, PlayerPrefs, Resources,
+// MainThread, tweens, ...): each engine owns one, and the facades read the current engine's.
 // Only the engine core and the frontends include this.
 
 #include <cstdint>
@@ -9,6 +10,9 @@
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/TweenManager.h"
 
 namespace Platform::Core {
 
@@ -21,7 +25,6 @@ struct ClockState {
     double levelLoadGameTime = 0;
     int64_t frameCount = 0;
 };
-ClockState& Clocks();
 
 // The preference store's content and its file.
 class PrefsStore {
@@ -41,15 +44,11 @@ private:
     nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
     bool changed_ = false;
 };
-PrefsStore& Prefs();
 
 struct Folders {
     std::string resources;
     std::string data;
 };
-Folders& Paths();
-
-std::mt19937_64& RandomEngine();
 
 struct AppState {
     std::string version = "1.0.0";
@@ -58,6 +57,34 @@ struct AppState {
     bool headless = false;
     std::string deviceId;
 };
-AppState& App();
+struct EngineState {
+    ClockState clocks;
+    PrefsStore prefs;
+    Folders paths;
+    std::mt19937_64 random;
+    AppState app;
+    TweenManager tweens;
+    MainThreadQueue mainThread;
+};
+
+// The current engine's state; with no engine, a detached state that no engine reads, so that a
+// facade called between engines neither crashes nor leaks into the next engine.
+EngineState& State();
+
+inline ClockState& Clocks() {
+    return State().clocks;
+}
+inline PrefsStore& Prefs() {
+    return State().prefs;
+}
+inline Folders& Paths() {
+    return State().paths;
+}
+inline std::mt19937_64& RandomEngine() {
+    return State().random;
+}
+inline AppState& App() {
+    return State().app;
+}
 
 } // namespace Platform::Core

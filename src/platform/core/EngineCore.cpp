@@ -1,10 +1,9 @@
 #include "platform/core/EngineCore.h"
 
 #include <algorithm>
-#include <exception>
+#include <atomic>
 #include <filesystem>
-#include <map>
-#include <set>
+#include <functional>
 
 #include "platform/CanvasGroup.h"
 #include "platform/ContentSizeFitter.h"
@@ -16,13 +15,12 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/core/CoreState.h"
-#include "platform/core/MainThreadQueue.h"
-#include "platform/core/TweenManager.h"
+#include "platform/core/FrameGuard.h"
+#include "platform/core/InputRouter.h"
 
 namespace Platform::Core {
 
 namespace {
-EngineCore* current = nullptr;
 
 // Until a frontend installs its clock, the wall clock stands at the minimum date.
 class FixedClock : public WallClock {
@@ -30,27 +28,18 @@ public:
     DateTime Now() override { return {}; }
 };
 
-// Runs one step of the frame; an exception is logged and the frame goes on.
-template <class F> void Guard(const char* where, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Exception(std::string(where) + ": " + e.what());
-    } catch (...) {
-        Log::Exception(std::string(where) + ": unknown exception");
-    }
+// Worker threads reach the current engine's main-thread queue.
+std::atomic<EngineCore*> current{nullptr};
+
+// The game's holders of process-wide state, each registered once by its own module.
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
 }
 
-// A drag that moves this far (reference units) from the press hands the pointer to the
-// enclosing drag receiver, cancelling the press.
-constexpr float kDragThreshold = 12;
-
-// Runs hook on every behaviour of the scene that is live now, each guarded on its own.
-template <class Hook> void NotifyLive(Node& root, const char* where, Hook hook) {
-    std::vector<Behaviour*> all;
-    root.GetComponentsInChildren(all, false);
-    for (auto* b : all)
-        if (b->isActiveAndEnabled()) Guard(where, [&] { hook(*b); });
+void ResetGame() {
+    for (auto& reset : ResetHooks())
+        Guard("reset", reset);
 }
 } // namespace
 
@@ -64,18 +53,6 @@ struct EngineCore::Impl {
     bool iterating = false;
 
     std::vector<Node*> pendingDestroy;
-    std::vector<std::function<void()>> input; // events wait for the frame's input step
-    std::set<Key> keysPending, keysThisFrame;
-
-    struct Pointer {
-        Vec2 position, press;
-        Behaviour* pressTarget = nullptr;
-        std::weak_ptr<void> pressAlive;
-        Behaviour* dragTarget = nullptr;
-        std::weak_ptr<void> dragAlive;
-        bool exited = false;
-    };
-    std::map<int, Pointer> pointers;
 
     float safeTop = 0, safeBottom = 0;
 };
@@ -90,31 +67,34 @@ void EngineCore::RunDestroyHooks(Node& node) {
 }
 
 EngineCore& EngineCore::Create(const EngineConfig& config) {
-    if (current) Destroy();
-    current = new EngineCore(config);
-    return *current;
+    Destroy();
+    ResetGame();
+    return *new EngineCore(config);
 }
 
 EngineCore* EngineCore::Get() {
-    return current;
+    return current.load(std::memory_order_acquire);
 }
 
 void EngineCore::Destroy() {
-    delete current;
-    current = nullptr;
+    auto* engine = Get();
+    if (!engine) return;
+    delete engine;
+    ResetGame();
 }
 
 EngineCore::EngineCore(const EngineConfig& config)
-    : config_(config), impl_(std::make_unique<Impl>()), screen_(config.screenPixels) {
+    : config_(config), state_(std::make_unique<EngineState>()), impl_(std::make_unique<Impl>()),
+      screen_(config.screenPixels) {
+    // Current from the start, so that the facades used while setting up reach this engine.
+    current.store(this, std::memory_order_release);
     Paths().resources = config.resourcesDir;
     Paths().data = config.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(config.dataDir, ec);
     if (ec) Log::Error("Cannot create the data folder " + config.dataDir + ": " + ec.message());
-    App() = AppState{};
     App().version = config.version;
     App().headless = config.headless;
-    Clocks() = ClockState{};
     Random::Seed(config.seed);
     Prefs().Open(FileSystem::DataPath("prefs.json"));
     root_ = std::make_unique<Node>("Canvas");
@@ -122,7 +102,7 @@ EngineCore::EngineCore(const EngineConfig& config)
     root_->anchorMin = {0, 0};
     root_->anchorMax = {0, 0};
     root_->pivot = {0, 0};
-    current = this;
+    input_ = std::make_unique<InputRouter>(*root_);
     LayoutNow();
 }
 
@@ -131,12 +111,15 @@ EngineCore::~EngineCore() {
     root_->SetActive(false);
     RunDestroyHooks(*root_);
     Scene::ForgetBindingsUnder(root_.get());
+    input_.reset();
     root_.reset();
-    TweenManager::Instance().Clear();
-    MainThreadQueue::Clear();
+    modules_.clear();
+    state_->tweens.Clear();
+    state_->mainThread.Clear();
     Prefs().Close();
     impl_->audioDevice.reset();
-    if (current == this) current = nullptr;
+    EngineCore* self = this;
+    current.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
 void EngineCore::SetWallClock(std::unique_ptr<WallClock> clock) {
@@ -227,15 +210,8 @@ void EngineCore::Frame(double realDelta) {
     clocks.realTime += realDelta;
     clocks.gameTime += clocks.deltaTime;
 
-    impl_->keysThisFrame.swap(impl_->keysPending);
-    impl_->keysPending.clear();
-
-    Guard("main-thread queue", [] { MainThreadQueue::Drain(); });
-
-    auto input = std::move(impl_->input);
-    impl_->input.clear();
-    for (auto& event : input)
-        Guard("input", event);
+    Guard("main-thread queue", [this] { state_->mainThread.Drain(); });
+    input_->Step();
 
     // Update, then routines, over the behaviours live at the start of the pass.
     auto& live = impl_->live;
@@ -249,9 +225,8 @@ void EngineCore::Frame(double realDelta) {
     impl_->iterating = false;
     std::erase(live, nullptr);
 
-    Guard("tweens", [&] {
-        TweenManager::Instance().Update(float(clocks.deltaTime), float(clocks.unscaledDeltaTime));
-    });
+    Guard("tweens",
+          [&] { state_->tweens.Update(float(clocks.deltaTime), float(clocks.unscaledDeltaTime)); });
     Guard("layout", [this] { LayoutNow(); });
 
     // Deferred destruction: OnDestroy for every awake behaviour below, then delete.
@@ -262,7 +237,7 @@ void EngineCore::Frame(double realDelta) {
         Scene::ForgetBindingsUnder(node);
         if (node->parent_) node->parent_->DetachChild(node).reset();
     }
-    impl_->keysThisFrame.clear();
+    input_->EndFrame();
 }
 
 void EngineCore::QueueDestroy(Node* node) {
@@ -327,113 +302,41 @@ void LayoutNode(Node& node, const Rect& parentRect, const Affine& parentWorld) {
 
 // ---- input ----
 
-namespace {
-Behaviour* ReceiverAt(Node* hit, bool drag) {
-    for (Node* n = hit; n; n = n->parent()) {
-        for (auto& c : n->components()) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (!b || !b->isActiveAndEnabled()) continue;
-            if (drag ? b->ReceivesDrag() : b->ReceivesPointer()) return b;
-        }
-    }
-    return nullptr;
-}
-
-bool Alive(Behaviour* b, const std::weak_ptr<void>& token) {
-    return b && !token.expired() && b->isActiveAndEnabled();
-}
-} // namespace
-
-Node* EngineCore::HitTest(Vec2 position) const {
-    Node* found = nullptr;
-    std::function<void(Node&)> visit = [&](Node& n) {
-        if (!n.activeSelf() || n.IsDestroyed()) return;
-        if (auto* group = n.GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return;
-        auto* g = n.GetComponent<Graphic>();
-        if (g && g->enabled() && g->raycastTarget && n.ContainsScreenPoint(position)) found = &n;
-        for (auto& child : n.children())
-            visit(*child);
-    };
-    for (auto& child : root_->children())
-        visit(*child);
-    return found;
+void EngineCore::QueueInput(InputEvent event) {
+    event.time = Clocks().realTime;
+    input_->Queue(event);
 }
 
 void EngineCore::PointerDown(int id, Vec2 position) {
-    impl_->input.push_back([this, id, position] {
-        Node* hit = HitTest(position);
-        Impl::Pointer p;
-        p.position = p.press = position;
-        p.pressTarget = ReceiverAt(hit, false);
-        p.dragTarget = ReceiverAt(hit, true);
-        if (p.pressTarget) p.pressAlive = p.pressTarget->node()->LifeToken();
-        if (p.dragTarget) p.dragAlive = p.dragTarget->node()->LifeToken();
-        impl_->pointers[id] = p;
-        PointerEvent e{id, position, position, {}};
-        if (p.pressTarget) p.pressTarget->OnPointerDown(e);
-        if (p.dragTarget && p.dragTarget != p.pressTarget && Alive(p.dragTarget, p.dragAlive))
-            p.dragTarget->OnPointerDown(e);
-    });
+    QueueInput(InputEvent::Pointer(InputEvent::Kind::PointerDown, id, position));
 }
 
 void EngineCore::PointerMove(int id, Vec2 position) {
-    impl_->input.push_back([this, id, position] {
-        auto it = impl_->pointers.find(id);
-        if (it == impl_->pointers.end()) return;
-        auto& p = it->second;
-        PointerEvent e{id, position, p.press, position - p.position};
-        p.position = position;
-        if (Alive(p.pressTarget, p.pressAlive) && p.dragTarget != p.pressTarget && p.dragTarget &&
-            (position - p.press).Length() > kDragThreshold) {
-            // The drag belongs to the enclosing list now: the press is cancelled.
-            if (!p.exited) p.pressTarget->OnPointerExit(e);
-            p.pressTarget = nullptr;
-        }
-        if (Alive(p.dragTarget, p.dragAlive)) p.dragTarget->OnDrag(e);
-        if (Alive(p.pressTarget, p.pressAlive) && !p.exited &&
-            !p.pressTarget->node()->ContainsScreenPoint(position)) {
-            p.exited = true;
-            p.pressTarget->OnPointerExit(e);
-        }
-    });
+    QueueInput(InputEvent::Pointer(InputEvent::Kind::PointerMove, id, position));
 }
 
 void EngineCore::PointerUp(int id, Vec2 position) {
-    impl_->input.push_back([this, id, position] {
-        auto it = impl_->pointers.find(id);
-        if (it == impl_->pointers.end()) return;
-        auto p = it->second;
-        impl_->pointers.erase(it);
-        PointerEvent e{id, position, p.press, position - p.position};
-        if (Alive(p.pressTarget, p.pressAlive)) {
-            p.pressTarget->OnPointerUp(e);
-            // A click needs the release over the same receiver that took the press.
-            if (Alive(p.pressTarget, p.pressAlive) &&
-                ReceiverAt(HitTest(position), false) == p.pressTarget)
-                p.pressTarget->OnPointerClick(e);
-        }
-        if (p.dragTarget != p.pressTarget && Alive(p.dragTarget, p.dragAlive))
-            p.dragTarget->OnPointerUp(e);
-    });
-}
-
-int EngineCore::pointerCount() const {
-    return int(impl_->pointers.size());
+    QueueInput(InputEvent::Pointer(InputEvent::Kind::PointerUp, id, position));
 }
 
 void EngineCore::KeyDown(Key key) {
-    impl_->keysPending.insert(key);
-}
-
-bool EngineCore::KeyDownThisFrame(Key key) const {
-    return impl_->keysThisFrame.count(key) > 0;
+    QueueInput(InputEvent::KeyDown(key));
 }
 
 void EngineCore::SetFocus(bool hasFocus) {
-    impl_->input.push_back([this, hasFocus] {
-        NotifyLive(*root_, "OnApplicationFocus",
-                   [hasFocus](Behaviour& b) { b.OnApplicationFocus(hasFocus); });
-    });
+    QueueInput(InputEvent::FocusChange(hasFocus));
+}
+
+bool EngineCore::KeyDownThisFrame(Key key) const {
+    return input_->KeyDownThisFrame(key);
+}
+
+int EngineCore::pointerCount() const {
+    return input_->pointerCount();
+}
+
+Node* EngineCore::HitTest(Vec2 position) const {
+    return input_->HitTest(position);
 }
 
 void EngineCore::ApplicationPause(bool paused) {
@@ -480,6 +383,11 @@ void Engine::ForceLayout() {
 int Engine::PointerCount() {
     auto* e = Core::EngineCore::Get();
     return e ? e->pointerCount() : 0;
+}
+
+bool Engine::RegisterReset(std::function<void()> reset) {
+    Core::ResetHooks().push_back(std::move(reset));
+    return true;
 }
 
 } // namespace Platform

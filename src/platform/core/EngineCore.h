@@ -6,15 +6,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
+#include "platform/core/InputEvent.h"
 #include "platform/core/Services.h"
 
 namespace Platform::Core {
+
+class InputRouter;
+struct EngineState;
 
 struct EngineConfig {
     std::string resourcesDir;
@@ -29,11 +35,24 @@ class EngineCore {
 public:
     static constexpr Vec2 kReferenceResolution{720, 1280};
 
-    // One engine per process; Create sets up the data folder, preferences and services.
+    // One engine per process; Create sets up the data folder, preferences and services. The
+    // game's reset hooks (Engine::RegisterReset) run before an engine is made and after it is
+    // gone, so that each engine starts from a clean game.
     static EngineCore& Create(const EngineConfig& config);
     static EngineCore* Get();
     static void Destroy();
     ~EngineCore();
+
+    // What the engine owns for the static facades: clocks, preferences, folders, the random
+    // engine, the tweens and the main-thread queue.
+    EngineState& state() { return *state_; }
+    // State that a module of the engine keeps per engine (the scene loader's bindings), made on
+    // first use and destroyed with the engine.
+    template <class T> T& Module() {
+        auto& slot = modules_[typeid(T)];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     void SetWallClock(std::unique_ptr<WallClock> clock);
     void SetTextMeasurer(std::unique_ptr<TextMeasurer> measurer);
@@ -59,7 +78,9 @@ public:
     void LayoutNow();
     void MarkSceneLoaded(); // restarts timeSinceLevelLoad
 
-    // Input, in reference units with the top-left origin.
+    // Input, in reference units with the top-left origin: queued as event records for the
+    // next frame's input step (the event's time is set here).
+    void QueueInput(InputEvent event);
     void PointerDown(int id, Vec2 position);
     void PointerMove(int id, Vec2 position);
     void PointerUp(int id, Vec2 position);
@@ -67,9 +88,10 @@ public:
     void SetFocus(bool hasFocus);
     bool KeyDownThisFrame(Key key) const;
     int pointerCount() const;
+    InputRouter& input() { return *input_; }
+    const InputRouter& input() const { return *input_; }
 
-    // The topmost node under a point that takes raycasts, honouring active flags, canvas
-    // groups and sibling order; null when nothing is there.
+    // The topmost node under a point that takes raycasts (InputRouter::HitTest).
     Node* HitTest(Vec2 position) const;
 
     // The app's lifecycle as the frontends see it: going to or back from the background
@@ -91,8 +113,11 @@ private:
     static void RunDestroyHooks(Node& node);
     struct Impl;
     EngineConfig config_;
+    std::unique_ptr<EngineState> state_;
     std::unique_ptr<Impl> impl_;
     std::unique_ptr<Node> root_;
+    std::unique_ptr<InputRouter> input_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
     Vec2 screen_;
 };
 

@@ -1,10 +1,14 @@
 #include "platform/MainThread.h"
 
-#include "platform/core/MainThreadQueue.h"
+#include "platform/core/CoreState.h"
 
 namespace Platform {
 
-void MainThread::Post(std::function<void()> work) { Core::MainThreadQueue::Post(std::move(work)); }
-size_t MainThread::Pending() { return Core::MainThreadQueue::Pending(); }
+void MainThread::Post(std::function<void()> work) {
+    Core::State().mainThread.Post(std::move(work));
+}
+size_t MainThread::Pending() {
+    return Core::State().mainThread.Pending();
+}
 
 } // namespace Platform

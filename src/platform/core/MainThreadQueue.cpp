@@ -1,33 +1,26 @@
 #include "platform/core/MainThreadQueue.h"
 
 #include <exception>
-#include <mutex>
-#include <vector>
 
 #include "platform/Log.h"
 
 namespace Platform::Core {
 
-namespace {
-std::mutex mutex;
-std::vector<std::function<void()>> queue;
-} // namespace
-
 void MainThreadQueue::Post(std::function<void()> work) {
-    std::lock_guard lock(mutex);
-    queue.push_back(std::move(work));
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
 }
 
 size_t MainThreadQueue::Pending() {
-    std::lock_guard lock(mutex);
-    return queue.size();
+    std::lock_guard lock(mutex_);
+    return queue_.size();
 }
 
 void MainThreadQueue::Drain() {
     std::vector<std::function<void()>> batch;
     {
-        std::lock_guard lock(mutex);
-        batch.swap(queue);
+        std::lock_guard lock(mutex_);
+        batch.swap(queue_);
     }
     for (auto& work : batch) {
         // One failing completion must not drop the others queued behind it.
@@ -42,8 +35,8 @@ void MainThreadQueue::Drain() {
 }
 
 void MainThreadQueue::Clear() {
-    std::lock_guard lock(mutex);
-    queue.clear();
+    std::lock_guard lock(mutex_);
+    queue_.clear();
 }
 
 } // namespace Platform::Core

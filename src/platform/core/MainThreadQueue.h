@@ -1,17 +1,24 @@
 #pragma once
-// The queue behind MainThread::Post: worker threads push, the frame loop drains once per frame.
+// The engine's queue behind MainThread::Post: worker threads push, the frame loop drains once
+// per frame.
 
 #include <functional>
+#include <mutex>
+#include <vector>
 
 namespace Platform::Core {
 
 class MainThreadQueue {
 public:
-    static void Post(std::function<void()> work);
-    static size_t Pending();
+    void Post(std::function<void()> work);
+    size_t Pending();
     // Runs what was queued before the call; work posted while draining waits for the next frame.
-    static void Drain();
-    static void Clear();
+    void Drain();
+    void Clear();
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> queue_;
 };
 
 } // namespace Platform::Core

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/core/EngineCore.h"
 
 namespace Platform {
 
@@ -28,9 +29,11 @@ struct Registry {
     size_t sourcesAfterPrune = 0;
 };
 
+// Each engine keeps its own, so a new engine starts with no bindings of the last one's scenes.
 Registry& registry() {
-    static Registry r;
-    return r;
+    if (auto* engine = Core::EngineCore::Get()) return engine->Module<Registry>();
+    static Registry detached; // subtrees built with no engine running
+    return detached;
 }
 
 bool SameNode(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
@@ -488,6 +491,10 @@ std::unique_ptr<Node> BuildScene(const std::shared_ptr<const Json>& doc, const s
 }
 
 } // namespace
+
+bool Scene::ParseMember(std::string_view text, MemberPath& out) {
+    return SplitMemberName(std::string(text), out.className, out.member, out.index);
+}
 
 std::string SceneError::ToString() const {
     return file + (node.empty() ? "" : ": node " + node) + ": " + message;

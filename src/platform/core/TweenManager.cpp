@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/core/CoreState.h"
 
 namespace Platform {
 
 TweenManager& TweenManager::Instance() {
-    static TweenManager manager;
-    return manager;
+    return Core::State().tweens;
 }
 
 Tweener& TweenManager::Add(std::unique_ptr<Tweener> tween, const void* target, float duration) {

@@ -32,12 +32,6 @@ using Json = nlohmann::ordered_json;
 constexpr double kFrameSeconds = 1.0 / VirtualClock::kFramesPerSecond;
 constexpr int kTapPointer = 0;
 
-// A line that cannot run; reported with the script's name and line number.
-class ScriptError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The first scene did not load; its errors are reported as they stand.
 struct SceneFailure {
     std::vector<std::string> lines;
@@ -47,7 +41,8 @@ double ParseNumber(const std::string& text, const char* what) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw ScriptError(std::string(what) + " must be a number, not \"" + text + "\"");
+        throw ScriptError(std::string(what) + " must be a number, not " +
+                          ScriptParser::Quote(text));
     return value;
 }
 
@@ -56,7 +51,7 @@ int64_t ParseWhole(const std::string& text, const char* what, int64_t max) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
         throw ScriptError(std::string(what) + " must be a whole number from 0 to " +
-                          std::to_string(max) + ", not \"" + text + "\"");
+                          std::to_string(max) + ", not " + ScriptParser::Quote(text));
     return value;
 }
 
@@ -131,56 +126,69 @@ HeadlessDriver::~HeadlessDriver() {
     }
 }
 
-const std::map<std::string, HeadlessDriver::Command, std::less<>>& HeadlessDriver::Commands() {
-    static const std::map<std::string, Command, std::less<>> table{
-        {"clock", {1, 2, "clock yyyy-MM-dd HH:mm:ss", &HeadlessDriver::Clock}},
-        {"start", {0, 0, "start", &HeadlessDriver::Start}},
-        {"wait", {1, 1, "wait SECONDS", &HeadlessDriver::Wait}},
-        {"frames", {1, 1, "frames N", &HeadlessDriver::Frames}},
-        {"tap", {1, 1, "tap Class.Method", &HeadlessDriver::Tap}},
-        {"tap-at", {2, 2, "tap-at X Y", &HeadlessDriver::TapAt}},
-        {"touch", {4, 4, "touch down|move|up ID X Y", &HeadlessDriver::Touch}},
-        {"key", {1, 1, "key back", &HeadlessDriver::KeyCommand}},
-        {"focus", {1, 1, "focus lost|gained", &HeadlessDriver::Focus}},
-        {"print", {1, 2, "print KIND [ARGUMENT]", &HeadlessDriver::Print}},
-        {"screenshot", {1, 1, "screenshot FILE.png", &HeadlessDriver::Screenshot}},
-        {"quit", {0, 0, "quit", &HeadlessDriver::Quit}},
+void HeadlessDriver::BuildTables() {
+    using Method = void (HeadlessDriver::*)(const Args&);
+    auto own = [this](Table& table, const char* name, size_t min, size_t max, const char* usage,
+                      Method run) {
+        table[name] = {
+            usage, min, max, [this, run](const Args& a, ScriptHost&) { (this->*run)(a); }, {}};
     };
-    return table;
+    commands_.clear();
+    own(commands_, "clock", 1, 2, "clock yyyy-MM-dd HH:mm:ss", &HeadlessDriver::Clock);
+    own(commands_, "start", 0, 0, "start", &HeadlessDriver::Start);
+    own(commands_, "wait", 1, 1, "wait SECONDS", &HeadlessDriver::Wait);
+    own(commands_, "frames", 1, 1, "frames N", &HeadlessDriver::Frames);
+    own(commands_, "tap", 1, 1, "tap Class.Method", &HeadlessDriver::Tap);
+    own(commands_, "tap-at", 2, 2, "tap-at X Y", &HeadlessDriver::TapAt);
+    own(commands_, "touch", 4, 4, "touch down|move|up ID X Y", &HeadlessDriver::TouchCommand);
+    own(commands_, "key", 1, 1, "key back", &HeadlessDriver::KeyCommand);
+    own(commands_, "focus", 1, 1, "focus lost|gained", &HeadlessDriver::Focus);
+    own(commands_, "print", 1, 2, "print KIND [ARGUMENT]", &HeadlessDriver::Print);
+    own(commands_, "screenshot", 1, 1, "screenshot FILE.png", &HeadlessDriver::Screenshot);
+    own(commands_, "quit", 0, 0, "quit", &HeadlessDriver::Quit);
+    prints_.clear();
+    own(prints_, "field", 1, 1, "print field Class.m_Field", &HeadlessDriver::PrintField);
+    own(prints_, "static", 1, 1, "print static Class.Field", &HeadlessDriver::PrintStatic);
+    own(prints_, "record", 0, 0, "print record", &HeadlessDriver::PrintRecord);
+    own(prints_, "prefs", 0, 0, "print prefs", &HeadlessDriver::PrintPrefs);
+    own(prints_, "log", 0, 0, "print log", &HeadlessDriver::PrintLog);
+    own(prints_, "sounds", 0, 0, "print sounds", &HeadlessDriver::PrintSounds);
+    own(prints_, "urls", 0, 0, "print urls", &HeadlessDriver::PrintUrls);
+
+    // The modules' own; emplace keeps the driver's entry where a name is taken.
+    for (auto& name : ScriptCommands::CommandNames())
+        commands_.emplace(name, *ScriptCommands::FindCommand(name));
+    for (auto& kind : ScriptCommands::PrintKinds()) {
+        const ScriptCommands::Entry& entry = *ScriptCommands::FindPrint(kind);
+        prints_.emplace(
+            kind, ScriptCommands::Entry{entry.usage,
+                                        entry.minArgs,
+                                        entry.maxArgs,
+                                        [print = entry.print](const Args& a, ScriptHost& host) {
+                                            host.Emit(RoundFloats(print(a)));
+                                        },
+                                        {}});
+    }
 }
 
-const std::map<std::string, HeadlessDriver::Command, std::less<>>& HeadlessDriver::PrintKinds() {
-    static const std::map<std::string, Command, std::less<>> table{
-        {"field", {1, 1, "print field Class.m_Field", &HeadlessDriver::PrintField}},
-        {"static", {1, 1, "print static Class.Field", &HeadlessDriver::PrintStatic}},
-        {"record", {0, 0, "print record", &HeadlessDriver::PrintRecord}},
-        {"prefs", {0, 0, "print prefs", &HeadlessDriver::PrintPrefs}},
-        {"popups", {0, 0, "print popups", &HeadlessDriver::PrintPopups}},
-        {"log", {0, 0, "print log", &HeadlessDriver::PrintLog}},
-        {"sounds", {0, 0, "print sounds", &HeadlessDriver::PrintSounds}},
-        {"urls", {0, 0, "print urls", &HeadlessDriver::PrintUrls}},
-    };
-    return table;
-}
-
-void HeadlessDriver::Dispatch(const std::map<std::string, Command, std::less<>>& table,
-                              std::string_view what, const Args& words) {
+void HeadlessDriver::Dispatch(const Table& table, std::string_view what, const Args& words) {
     auto it = table.find(words.front());
     if (it == table.end()) {
         std::string known;
-        for (auto& [name, command] : table)
+        for (auto& [name, entry] : table)
             known += (known.empty() ? "" : ", ") + name;
-        throw ScriptError("unknown " + std::string(what) + " \"" + words.front() +
-                          "\" (known: " + known + ")");
+        throw ScriptError("unknown " + std::string(what) + " " +
+                          ScriptParser::Quote(words.front()) + " (known: " + known + ")");
     }
-    const Command& command = it->second;
+    const ScriptCommands::Entry& entry = it->second;
     Args args(words.begin() + 1, words.end());
-    if (args.size() < command.minArgs || args.size() > command.maxArgs)
-        throw ScriptError(std::string("usage: ") + command.usage);
-    (this->*command.run)(args);
+    if (args.size() < entry.minArgs || args.size() > entry.maxArgs)
+        throw ScriptError("usage: " + entry.usage);
+    entry.command(args, *this);
 }
 
 int HeadlessDriver::Run(std::istream& script, const std::string& scriptName) {
+    BuildTables();
     ScriptParser parser(script);
     std::string error;
     while (!finished_) {
@@ -189,8 +197,7 @@ int HeadlessDriver::Run(std::istream& script, const std::string& scriptName) {
         std::string where = scriptName + ":" + std::to_string(command->line) + ": ";
         try {
             if (!error.empty()) throw ScriptError(error);
-            Execute(command->words);
-            probe_->NoteBindings();
+            Dispatch(commands_, "command", command->words);
         } catch (const ScriptError& e) {
             err_ << where << e.what() << std::endl;
             return 2;
@@ -213,11 +220,10 @@ int HeadlessDriver::Run(std::istream& script, const std::string& scriptName) {
     return 0;
 }
 
-void HeadlessDriver::Execute(const Args& words) {
-    Dispatch(Commands(), "command", words);
-}
-
 void HeadlessDriver::RunFrames(int64_t count) {
+    if (count > 0 && clock_->NowAfter(count) > VirtualClock::Latest())
+        throw ScriptError("the clock would pass " + VirtualClock::Latest().ToString() +
+                          ", the latest time it can show");
     for (int64_t i = 0; i < count && !Application::IsQuitting(); ++i) {
         clock_->AdvanceFrame();
         engine_->Frame(kFrameSeconds);
@@ -242,7 +248,8 @@ void HeadlessDriver::Finish() {
 void HeadlessDriver::Clock(const Args& args) {
     std::string text = args.size() == 2 ? args[0] + " " + args[1] : args[0];
     auto now = DateTime::Parse(text);
-    if (!now) throw ScriptError("clock wants yyyy-MM-dd HH:mm:ss, not \"" + text + "\"");
+    if (!now)
+        throw ScriptError("clock wants yyyy-MM-dd HH:mm:ss, not " + ScriptParser::Quote(text));
     clock_->Set(*now);
 }
 
@@ -270,6 +277,7 @@ void HeadlessDriver::Frames(const Args& args) {
 }
 
 void HeadlessDriver::Tap(const Args& args) {
+    if (!started_) throw ScriptError("tap needs a scene: run start first");
     engine_->LayoutNow();
     std::string error;
     Button* button = probe_->FindTappableButton(args[0], error);
@@ -282,23 +290,27 @@ void HeadlessDriver::TapAt(const Args& args) {
 }
 
 void HeadlessDriver::PressAndRelease(Vec2 at) {
-    engine_->PointerDown(kTapPointer, at);
+    Touch(TouchPhase::Down, kTapPointer, at);
     RunFrames(1);
-    engine_->PointerUp(kTapPointer, at);
+    Touch(TouchPhase::Up, kTapPointer, at);
     RunFrames(1);
 }
 
-void HeadlessDriver::Touch(const Args& args) {
+void HeadlessDriver::Touch(TouchPhase phase, int pointer, Vec2 at) {
+    using Kind = Core::InputEvent::Kind;
+    Kind kind = phase == TouchPhase::Down   ? Kind::PointerDown
+                : phase == TouchPhase::Move ? Kind::PointerMove
+                                            : Kind::PointerUp;
+    engine_->QueueInput(Core::InputEvent::Pointer(kind, pointer, at));
+}
+
+void HeadlessDriver::TouchCommand(const Args& args) {
+    static const std::map<std::string, TouchPhase, std::less<>> phases{
+        {"down", TouchPhase::Down}, {"move", TouchPhase::Move}, {"up", TouchPhase::Up}};
+    auto phase = phases.find(args[0]);
+    if (phase == phases.end()) throw ScriptError("usage: touch down|move|up ID X Y");
     int id = int(ParseWhole(args[1], "the pointer id", 1000));
-    Vec2 at = ParsePoint(args[2], args[3]);
-    if (args[0] == "down")
-        engine_->PointerDown(id, at);
-    else if (args[0] == "move")
-        engine_->PointerMove(id, at);
-    else if (args[0] == "up")
-        engine_->PointerUp(id, at);
-    else
-        throw ScriptError("usage: touch down|move|up ID X Y");
+    Touch(phase->second, id, ParsePoint(args[2], args[3]));
 }
 
 void HeadlessDriver::KeyCommand(const Args& args) {
@@ -323,12 +335,13 @@ void HeadlessDriver::Focus(const Args& args) {
 }
 
 void HeadlessDriver::Print(const Args& args) {
-    Dispatch(PrintKinds(), "print kind", args);
+    Dispatch(prints_, "print kind", args);
 }
 
 void HeadlessDriver::Screenshot(const Args& args) {
     engine_->LayoutNow();
-    if (!Sdl::SaveScreenshot(args[0])) throw ScriptError("screenshot " + args[0] + " failed");
+    if (!Sdl::SaveScreenshot(args[0]))
+        throw ScriptError("screenshot " + ScriptParser::Excerpt(args[0]) + " failed");
 }
 
 void HeadlessDriver::Quit(const Args&) {
@@ -347,7 +360,8 @@ void HeadlessDriver::PrintField(const Args& args) {
 
 void HeadlessDriver::PrintStatic(const Args& args) {
     const Inspector::Getter* getter = Inspector::FindStatic(args[0]);
-    if (!getter) throw ScriptError("no static value is registered as " + args[0]);
+    if (!getter)
+        throw ScriptError("no static value is registered as " + ScriptParser::Excerpt(args[0]));
     Emit(Json{{"path", args[0]}, {"value", RoundFloats((*getter)())}});
 }
 
@@ -357,11 +371,6 @@ void HeadlessDriver::PrintRecord(const Args&) {
 
 void HeadlessDriver::PrintPrefs(const Args&) {
     Emit(Json{{"prefs", RoundFloats(PlayerPrefs::Snapshot())}});
-}
-
-void HeadlessDriver::PrintPopups(const Args&) {
-    const Inspector::Getter* stack = Inspector::FindStatic("PopupManager._popupStack");
-    Emit(Json{{"popups", stack ? (*stack)() : Json::array()}});
 }
 
 void HeadlessDriver::PrintLog(const Args&) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Math.h"
+#include "platform/ScriptCommands.h"
 #include "platform/core/FrontendSettings.h"
 
 namespace Platform::Core {
@@ -41,7 +42,7 @@ struct HeadlessOptions {
     std::function<bool(std::vector<std::string>& errors)> start;
 };
 
-class HeadlessDriver {
+class HeadlessDriver : private ScriptHost {
 public:
     // Creates the engine with the headless clock, audio, device and log recorders.
     HeadlessDriver(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
@@ -50,30 +51,29 @@ public:
     HeadlessDriver& operator=(const HeadlessDriver&) = delete;
 
     // Runs the script to its end or to `quit`, writing each print to out as it happens. The
-    // exit status: 0, or 2 after one line on err when a line could not run.
+    // exit status: 0, or 2 after one line on err when a line could not run. Besides its own,
+    // the driver runs the commands and prints that modules registered (ScriptCommands).
     int Run(std::istream& script, const std::string& scriptName);
 
     const std::string& dataDir() const { return dataDir_; }
 
 private:
     using Args = std::vector<std::string>;
-    struct Command {
-        size_t minArgs, maxArgs;
-        const char* usage;
-        void (HeadlessDriver::*run)(const Args&);
-    };
-    // One entry per command; `print` has its own table of kinds.
-    static const std::map<std::string, Command, std::less<>>& Commands();
-    static const std::map<std::string, Command, std::less<>>& PrintKinds();
-    void Dispatch(const std::map<std::string, Command, std::less<>>& table, std::string_view what,
-                  const Args& words);
+    // The driver's own commands and prints, then the modules' (which cannot replace them).
+    using Table = std::map<std::string, ScriptCommands::Entry, std::less<>>;
+    void BuildTables();
+    void Dispatch(const Table& table, std::string_view what, const Args& words);
 
-    void Execute(const Args& words);
-    void RunFrames(int64_t count);
+    // ScriptHost, for the modules' commands and the driver's own.
+    bool Started() const override { return started_; }
+    // Frames of 1/60 s; the wall clock may not pass the latest time `clock` accepts.
+    void RunFrames(int64_t count) override;
+    void Touch(TouchPhase phase, int pointer, Vec2 at) override;
+    void Emit(const nlohmann::ordered_json& object) override;
+
     // A press, a frame, the release and a frame: a handler that fires one frame after the
     // press has run when a tap returns.
     void PressAndRelease(Vec2 at);
-    void Emit(const nlohmann::ordered_json& object);
     void Finish(); // the application quits as the engine's would: hooks, then the flush
 
     void Clock(const Args& args);
@@ -82,7 +82,7 @@ private:
     void Frames(const Args& args);
     void Tap(const Args& args);
     void TapAt(const Args& args);
-    void Touch(const Args& args);
+    void TouchCommand(const Args& args);
     void KeyCommand(const Args& args);
     void Focus(const Args& args);
     void Print(const Args& args);
@@ -93,11 +93,11 @@ private:
     void PrintStatic(const Args& args);
     void PrintRecord(const Args& args);
     void PrintPrefs(const Args& args);
-    void PrintPopups(const Args& args);
     void PrintLog(const Args& args);
     void PrintSounds(const Args& args);
     void PrintUrls(const Args& args);
 
+    Table commands_, prints_;
     std::ostream& out_;
     std::ostream& err_;
     std::function<bool(std::vector<std::string>& errors)> start_;

@@ -1,6 +1,5 @@
 #include "platform/headless/SceneProbe.h"
 
-#include <charconv>
 #include <vector>
 
 #include "platform/Animator.h"
@@ -10,39 +9,19 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/core/EngineCore.h"
+#include "platform/core/InputRouter.h"
 #include "platform/headless/JsonRounding.h"
+#include "platform/headless/ScriptParser.h"
 
 namespace Platform::Headless {
 
 namespace {
 using Json = nlohmann::ordered_json;
 
-struct MemberName {
-    std::string_view owner;  // "MetaGame.PopupAlert"
-    std::string_view member; // "OnOk", "m_Title"
-};
-
-// "A.B.C" -> ("A.B", "C"); an empty part means the text was not of that form.
-MemberName SplitMember(std::string_view text) {
-    auto dot = text.rfind('.');
-    if (dot == std::string_view::npos) return {};
-    return {text.substr(0, dot), text.substr(dot + 1)};
-}
-
 bool SameClass(std::string_view a, std::string_view b) {
     if (a == b) return true;
     const ClassInfo* ca = ClassRegistry::Find(a);
     return ca && ca == ClassRegistry::Find(b);
-}
-
-// The behaviour that a press on this node goes to, as the engine routes pointers.
-Behaviour* PressReceiver(Node* hit) {
-    for (Node* n = hit; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get());
-                b && b->isActiveAndEnabled() && b->ReceivesPointer())
-                return b;
-    return nullptr;
 }
 
 std::string PointText(Vec2 p) {
@@ -70,10 +49,10 @@ bool FieldEnabled(const Node& node) {
 
 // Whether a handler as a scene wires it and as a script names it are one: the method names
 // agree and the class names are equal or name the same registered class.
-bool SameHandler(std::string_view wired, std::string_view requested) {
-    auto w = SplitMember(wired), r = SplitMember(requested);
-    return !w.member.empty() && w.member == r.member && !r.owner.empty() &&
-           SameClass(w.owner, r.owner);
+bool SameHandler(std::string_view wired, const MemberPath& requested) {
+    MemberPath w;
+    return Scene::ParseMember(wired, w) && w.member == requested.member &&
+           SameClass(w.className, requested.className);
 }
 
 // The product of the enabled canvas groups' alpha from the node up to the root.
@@ -85,52 +64,24 @@ float GroupAlpha(const Node& node) {
     return alpha;
 }
 
-struct FieldRequest {
-    std::string_view className;
-    std::string_view field;
-    int index = -1;
-};
-
-bool ParseFieldRequest(std::string_view request, FieldRequest& out, std::string& error) {
-    std::string_view path = request;
-    if (auto open = path.find('['); open != std::string_view::npos) {
-        std::string_view digits = path.substr(open + 1);
-        if (digits.size() < 2 || digits.back() != ']') {
-            error = "a field index is written [N]";
-            return false;
-        }
-        digits.remove_suffix(1);
-        int index = -1;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-        if (ec != std::errc() || end != digits.data() + digits.size() || index < 0) {
-            error = "a field index is written [N] with N >= 0";
-            return false;
-        }
-        out.index = index;
-        path = path.substr(0, open);
-    }
-    auto [owner, member] = SplitMember(path);
-    if (owner.empty() || member.empty()) {
-        error = "a field is written Class.m_Field or Class.m_Field[N]";
-        return false;
-    }
-    out.className = owner;
-    out.field = member;
-    return true;
-}
 } // namespace
 
 Button* SceneProbe::FindTappableButton(std::string_view handler, std::string& error) const {
+    MemberPath requested;
+    if (!Scene::ParseMember(handler, requested) || requested.index >= 0) {
+        error = "a handler is written Class.Method";
+        return nullptr;
+    }
     std::vector<Button*> buttons;
     engine_.root()->GetComponentsInChildren(buttons, true);
     int wired = 0;
     Button* top = nullptr; // the last in drawing order is the one on top
     for (Button* b : buttons) {
-        if (!SameHandler(b->onClickName, handler)) continue;
+        if (!SameHandler(b->onClickName, requested)) continue;
         ++wired;
         if (b->isActiveAndEnabled() && b->IsInteractable() && GroupAlpha(*b->node()) > 0) top = b;
     }
-    std::string name(handler);
+    std::string name = ScriptParser::Excerpt(handler);
     if (!top) {
         error = wired == 0 ? "no button is wired to " + name
                            : "no visible, interactable button is wired to " + name + " (" +
@@ -145,7 +96,8 @@ Button* SceneProbe::FindTappableButton(std::string_view handler, std::string& er
                 " (" + name + ") takes a press";
         return nullptr;
     }
-    if (!hit->IsDescendantOf(node) || PressReceiver(hit) != top) {
+    // The engine's own routing decides who takes the press.
+    if (engine_.input().PressReceiverAt(centre) != top) {
         error = "the button " + node->Path() + " (" + name + ") is covered at " +
                 PointText(centre) + " by " + hit->Path();
         return nullptr;
@@ -153,30 +105,34 @@ Button* SceneProbe::FindTappableButton(std::string_view handler, std::string& er
     return top;
 }
 
-void SceneProbe::NoteBindings() {
-    for (const BoundField& b : Scene::Bindings()) {
-        seen_.emplace(ClassRegistry::Find(b.classQualified), b.field, b.index);
-        if (b.owner) seen_.emplace(b.owner->Class(), b.field, b.index);
+Json SceneProbe::DescribeField(std::string_view request, std::string& error) const {
+    MemberPath req;
+    if (!Scene::ParseMember(request, req)) {
+        error = "a field is written Class.m_Field or Class.m_Field[N]";
+        return nullptr;
     }
-}
-
-Json SceneProbe::DescribeField(std::string_view request, std::string& error) {
-    FieldRequest req;
-    if (!ParseFieldRequest(request, req, error)) return nullptr;
     const ClassInfo* cls = ClassRegistry::Find(req.className);
     if (!cls) {
-        error = "no class is registered as " + std::string(req.className);
+        error = "no class is registered as " + ScriptParser::Excerpt(req.className);
         return nullptr;
     }
-    if (!cls->FindField(req.field)) {
-        error = cls->qualified + " has no field " + std::string(req.field);
+    const FieldInfo* info = cls->FindField(req.member);
+    if (!info) {
+        error = cls->qualified + " has no field " + ScriptParser::Excerpt(req.member);
+        return nullptr;
+    }
+    if (info->isArray != (req.index >= 0)) {
+        error = cls->qualified + "." + req.member +
+                (info->isArray ? " is an array: write " + req.member + "[N]"
+                               : " is not an array: write it without [N]");
         return nullptr;
     }
 
-    NoteBindings();
+    // The binding of a live owner wins over one whose owner is inactive; none at all (never
+    // bound, or its node gone) is a field that does not exist now.
     const BoundField* chosen = nullptr;
     for (const BoundField& b : Scene::Bindings()) {
-        if (b.field != req.field || b.index != req.index) continue;
+        if (b.field != req.member || b.index != req.index) continue;
         bool owner = b.owner && b.owner->Class() == cls;
         if (!owner && ClassRegistry::Find(b.classQualified) != cls) continue;
         bool active = b.owner && b.owner->node() && b.owner->node()->activeInHierarchy();
@@ -184,10 +140,6 @@ Json SceneProbe::DescribeField(std::string_view request, std::string& error) {
         if (active) break;
     }
     bool exists = chosen && chosen->node && !chosen->node->IsDestroyed();
-    if (!exists && !seen_.count({cls, std::string(req.field), req.index})) {
-        error = "no scene has bound " + std::string(request);
-        return nullptr;
-    }
 
     Json out;
     out["path"] = std::string(request);

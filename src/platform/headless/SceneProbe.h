@@ -2,10 +2,8 @@
 // How scripts find things in the running scene by the names the game uses: the button wired to
 // a handler ("PopupAlert.OnOk") and the node bound to a field ("PopupAlert.m_Title[2]").
 
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -13,10 +11,6 @@
 
 namespace Platform::Core {
 class EngineCore;
-}
-
-namespace Platform {
-struct ClassInfo;
 }
 
 namespace Platform::Headless {
@@ -29,18 +23,13 @@ public:
     // reaches; null with the reason in error otherwise. Needs a current layout.
     Button* FindTappableButton(std::string_view handler, std::string& error) const;
 
-    // Remembers which fields the scenes have bound so far, so that a field whose node has gone
-    // reads as not existing rather than as a typo. Cheap; the driver calls it after each command.
-    void NoteBindings();
-
-    // The `print field` object for "Class.m_Field" or "Class.m_Field[i]"; null JSON with the
-    // reason in error for an unknown class or a field that no scene has bound.
-    nlohmann::ordered_json DescribeField(std::string_view request, std::string& error);
+    // The `print field` object for "Class.m_Field" or "Class.m_Field[i]": `exists` false when
+    // no live node is bound to it (never bound, or destroyed). Null JSON with the reason in
+    // error for an unknown class or a member name the class does not have.
+    nlohmann::ordered_json DescribeField(std::string_view request, std::string& error) const;
 
 private:
-    using FieldKey = std::tuple<const ClassInfo*, std::string, int>;
     Core::EngineCore& engine_;
-    std::set<FieldKey> seen_;
 };
 
 } // namespace Platform::Headless

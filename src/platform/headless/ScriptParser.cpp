@@ -46,14 +46,44 @@ std::vector<std::string> ScriptParser::Split(std::string_view line, std::string&
     return words;
 }
 
+std::string ScriptParser::Excerpt(std::string_view text) {
+    if (text.size() <= kMaxQuoteBytes) return std::string(text);
+    size_t cut = kMaxQuoteBytes;
+    // Back off to the start of a UTF-8 sequence, so that the quote stays valid text.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+bool ScriptParser::ReadLine(std::string& text, std::string& error) {
+    text.clear();
+    auto* buffer = in_.rdbuf();
+    if (!buffer) return false;
+    using Traits = std::char_traits<char>;
+    for (auto c = buffer->sbumpc(); c != Traits::eof(); c = buffer->sbumpc()) {
+        if (c == '\n') return true;
+        if (text.size() == kMaxLineBytes) {
+            error = "the line is longer than " + std::to_string(kMaxLineBytes) +
+                    " bytes: " + Quote(text);
+            return true;
+        }
+        text += Traits::to_char_type(c);
+    }
+    return !text.empty();
+}
+
 std::optional<ScriptCommand> ScriptParser::Next(std::string& error) {
+    error.clear();
     std::string text;
-    while (std::getline(in_, text)) {
+    while (!stopped_ && ReadLine(text, error)) {
         ++line_;
+        if (!error.empty()) {
+            stopped_ = true; // the rest of an endless line is not a script either
+            return ScriptCommand{line_, {}};
+        }
         ScriptCommand command{line_, Split(text, error)};
         if (!command.words.empty() || !error.empty()) return command;
     }
-    error.clear();
     return std::nullopt;
 }
 

@@ -18,7 +18,15 @@ void VirtualClock::Set(DateTime now) {
 }
 
 DateTime VirtualClock::Now() {
-    return base_.AddSeconds(frames_ / kFramesPerSecond);
+    return NowAfter(0);
+}
+
+DateTime VirtualClock::NowAfter(int64_t frames) const {
+    return base_.AddSeconds((frames_ + frames) / kFramesPerSecond);
+}
+
+DateTime VirtualClock::Latest() {
+    return DateTime::FromCivil(9999, 12, 31, 23, 59, 59);
 }
 
 } // namespace Platform::Headless

@@ -17,6 +17,10 @@ public:
     void Set(DateTime now);
     void AdvanceFrame() { ++frames_; }
     DateTime Now() override;
+    DateTime NowAfter(int64_t frames) const; // what Now will say after that many more frames
+    // The latest time that `clock` accepts, 9999-12-31 23:59:59; frames that would carry the
+    // clock past it are refused, as no time stamp could write the year after.
+    static DateTime Latest();
 
 private:
     DateTime base_;

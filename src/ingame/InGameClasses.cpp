@@ -1,5 +1,6 @@
 #include "ingame/InGameClasses.h"
 
+#include "ingame/LevelViewer.h"
 #include "ingame/PlayData.h"
 #include "ingame/UIController.h"
 #include "ingame/WordBalloon.h"
@@ -10,4 +11,5 @@ void RegisterInGameClasses() {
     InGame::UIController::Reflect();
     WordBalloon::Reflect();
     InGame::WordContainer::Reflect();
+    InGame::LevelViewer::RegisterCommand();
 }

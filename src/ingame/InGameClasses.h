@@ -1,5 +1,5 @@
 #pragma once
-// Lists the in-game screen's components with the class registry and its values with the
-// inspector.
+// Lists the in-game screen's components with the class registry, its values with the
+// inspector and its script commands.
 
 void RegisterInGameClasses();

@@ -6,7 +6,6 @@
 #include <optional>
 #include <vector>
 
-#include "shell/Findlet.h"
 #include "app/LXSoundManager.h"
 #include "data/Mission.h"
 #include "data/ServerStatic.h"
@@ -15,9 +14,11 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Resources.h"
+#include "platform/ScriptCommands.h"
 #include "player/LXUser.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
+#include "shell/Findlet.h"
 
 namespace InGame {
 
@@ -83,6 +84,31 @@ bool LevelViewer::OpenPending() {
     Request request = std::move(*pending);
     pending.reset();
     return StartNow(request.path, request.size);
+}
+
+bool LevelViewer::IsPending() {
+    return pending.has_value();
+}
+
+void LevelViewer::RegisterCommand() {
+    using Platform::ScriptError;
+    Platform::ScriptCommands::AddCommand(
+        "level", "level RESOURCE SIZE", 2, 2,
+        [](const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host) {
+            if (!host.Started()) throw ScriptError("level needs the game started first (start)");
+            const std::string& text = args[1];
+            int size = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
+            if (ec != std::errc() || end != text.data() + text.size() || size <= 0)
+                throw ScriptError("level wants the grid size as a whole number, not " + text);
+            if (!Open(args[0], size)) throw ScriptError("the scene has no in-game screen");
+            // Start-up may still be loading the tables: the level opens when it is done.
+            constexpr int kStartFrames = 600;
+            for (int i = 0; i < kStartFrames && IsPending(); ++i)
+                host.RunFrames(1);
+            if (IsPending()) throw ScriptError("start-up did not finish; the level did not open");
+            host.RunFrames(1);
+        });
 }
 
 bool LevelViewer::StartNow(const std::string& resourcePath, int size) {

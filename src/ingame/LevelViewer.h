@@ -19,6 +19,9 @@ public:
     static bool Open(const std::string& resourcePath, int size);
     // Start-up's last step: opens a level asked for before; true when it did.
     static bool OpenPending();
+    static bool IsPending();
+    // The script command "level RESOURCE SIZE".
+    static void RegisterCommand();
     // "8x8_3" for ".../level_8x8_3": the stage name that hints and reports carry.
     static std::string StageNameOf(const std::string& resourcePath);
     // 8 for ".../level_8x8_3"; 0 when the name does not say.

@@ -12,6 +12,7 @@
 #include "data/Systems.h"
 #include "ingame/PendingCall.h"
 #include "ingame/PlayData.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
@@ -21,7 +22,6 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
-#include "kestrel/ExtensionMethod.h"
 #include "player/LXUser.h"
 #include "puzzle/GameManager.h"
 

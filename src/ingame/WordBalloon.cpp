@@ -2,6 +2,7 @@
 
 #include "app/LXSoundManager.h"
 #include "ingame/UIController.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
@@ -10,7 +11,6 @@
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
-#include "kestrel/ExtensionMethod.h"
 
 using App::LXSoundManager;
 using App::SoundManager;

@@ -23,6 +23,7 @@ constexpr float kFlySeconds = 0.5f;
 constexpr float kFlyDelay = 0.5f;
 constexpr float kShrinkSeconds = 0.6f;
 constexpr float kShrinkScale = 0.5f;
+constexpr int kSmallestFont = 16;
 
 void Enable(Platform::Component* c, bool on) {
     if (c) c->SetEnabled(on);
@@ -39,6 +40,18 @@ void Restart(Platform::Animator* animator, const char* state) {
 }
 
 } // namespace
+
+void WordBalloon::Awake() {
+    if (_textM) _fontSizeM = _textM->fontSize;
+    if (_textL) _fontSizeL = _textL->fontSize;
+}
+
+void WordBalloon::FitWidth(Platform::Text& label, int fontSize) {
+    label.fontSize = fontSize;
+    float width = label.node()->sizeDelta.x;
+    while (label.fontSize > kSmallestFont && label.PreferredSize().x > width)
+        label.fontSize -= 2;
+}
 
 void WordBalloon::SetState(const std::optional<std::u16string>& text, int coin, bool animation) {
     _text = text;
@@ -62,6 +75,7 @@ void WordBalloon::ShowWord(const std::u16string& word, int coin) {
     if (Platform::Text* label = medium ? _textM : _textL) {
         label->SetEnabled(true);
         label->SetText(Platform::Utf8::FromUtf16(word));
+        FitWidth(*label, medium ? _fontSizeM : _fontSizeL);
     }
     if (hasCoin && _bgCoinT) _bgCoinT->anchoredPosition = medium ? _bgCoinM_pos : _bgCoinL_pos;
     _isCoin = hasCoin;

@@ -46,6 +46,8 @@ public:
     void SetState(const std::optional<std::u16string>& text, int coin, bool animation);
     void OffAll();
 
+    void Awake() override;
+
     static void Reflect();
 
 private:
@@ -54,6 +56,10 @@ private:
     // Sends an effect along a curve to target (canvas space), shrinking it on the way;
     // landSound plays when it has shrunk.
     static void Fly(Platform::Node* fx, Platform::Vec2 target, float wordX, const char* landSound);
+
+    // Long words shrink from the scene's font size until they fit their balloon.
+    static void FitWidth(Platform::Text& label, int fontSize);
+    int _fontSizeM = 0, _fontSizeL = 0;
 
     std::optional<std::u16string> _text;
     int _coin = 0;

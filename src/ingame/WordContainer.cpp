@@ -23,6 +23,8 @@ using App::SoundManager;
 
 namespace {
 
+constexpr const char* kIdle = "char_idle";
+
 // Delays run on the application object, so that a refill still happens when the player
 // leaves the screen within the second; without one (a screen on its own) on the container.
 void Later(Platform::Behaviour& fallback, std::function<void()> action, float seconds) {
@@ -92,7 +94,7 @@ void WordContainer::SetAni(ANI ani) {
     if (!_char) return;
     _char->SetEnabled(false);
     _char->SetEnabled(true);
-    const char* state = "char_idle";
+    const char* state = kIdle;
     switch (ani) {
     case ANI::happy:
         SoundManager::PlayFX(LXSoundManager::SFX_char_happy);
@@ -113,6 +115,12 @@ void WordContainer::SetAni(ANI ani) {
         break;
     }
     _char->Play(state);
+}
+
+void WordContainer::Update() {
+    if (_char && _char->isActiveAndEnabled() && !_char->IsPlaying() &&
+        _char->currentState() != kIdle)
+        _char->Play(kIdle);
 }
 
 void WordContainer::Clear() {

@@ -34,6 +34,9 @@ public:
     void SetAni(ANI ani) override; // the moods of WordList::ANI
     void Clear() override;
 
+    // A mood that has played out goes back to the resting loop.
+    void Update() override;
+
     static void Reflect();
 
 private:

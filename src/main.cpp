@@ -68,6 +68,7 @@ struct CommandLine {
     std::string market;
     std::string backend;
     std::string level;
+    std::string record;
     std::string seedText;
     uint64_t seed = 0;
 };
@@ -124,6 +125,7 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
     // Only a scripted run needs to replay its draws; a player gets fresh ones each time.
     options.engine.seed = cl.seedText.empty() ? std::random_device{}() : cl.seed;
     options.engine.version = FINDLET_VERSION;
+    options.recordFile = cl.record;
     options.start = [level = cl.level] {
         std::vector<std::string> errors;
         if (StartGame(level, errors)) return true;
@@ -153,6 +155,9 @@ int Run(const CommandLine& cl) {
         return Fail(error);
 
     RegisterModules();
+    if (cl.headless && !cl.record.empty())
+        return Fail(
+            "--record writes a session in the window; a headless run is its script already");
     if (cl.headless) return RunHeadless(cl, settings);
     if (!cl.script.empty()) return Fail("--script needs --headless");
     return RunDesktop(cl, settings);
@@ -178,6 +183,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"korea", "global", "japan"}));
     app.add_option("--seed", cl.seedText, "Seed of every random draw of the run (0 to 2^64 - 1)");
     app.add_option("--level", cl.level, "Open the level viewer on one level resource");
+    app.add_option("--record", cl.record,
+                   "Write the window session to FILE as a script that --headless replays");
     app.add_option("--backend", cl.backend, "How the online backend's dependency check answers")
         ->check(CLI::IsMember({"available", "unavailable"}));
     app.set_version_flag("--version", FINDLET_VERSION);

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
+#include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Inspector.h"
 #include "platform/PlayerPrefs.h"
@@ -16,6 +17,11 @@
 namespace App {
 
 AppCommon* AppCommon::instance = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { AppCommon::instance = nullptr; });
+} // namespace
 
 namespace {
 constexpr const char* kLanguageKey = "AppCommon.Language";

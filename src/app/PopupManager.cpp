@@ -5,6 +5,7 @@
 #include "app/SoundManager.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Engine.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -13,6 +14,11 @@
 namespace MetaGame {
 
 PopupManager* PopupManager::singleton = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { PopupManager::singleton = nullptr; });
+} // namespace
 
 namespace {
 std::string WithoutUnderscores(std::string name) {

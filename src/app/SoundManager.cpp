@@ -19,6 +19,12 @@ SoundManager* SoundManager::singleton = nullptr;
 float SoundManager::_prvBtnTm = 0;
 
 namespace {
+// The button sound's time is reset when the next manager starts.
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { SoundManager::singleton = nullptr; });
+} // namespace
+
+namespace {
 constexpr const char* kMuteBgmKey = "IsMuteBGM";
 constexpr const char* kMuteSfxKey = "IsMuteSFX";
 

@@ -4,12 +4,18 @@
 #include "data/ServerStatic.h"
 #include "data/Systems.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace App {
 
 Database* Database::singleton = nullptr;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { Database::singleton = nullptr; });
+} // namespace
 
 void Database::Awake() {
     singleton = this;

@@ -4,6 +4,7 @@
 
 #include "data/ServerStatic.h"
 #include "kestrel/ExtensionMethod.h"
+#include "platform/Engine.h"
 
 namespace Statics {
 
@@ -20,6 +21,9 @@ struct KeyIndex {
 };
 
 App::ELanguage currentLanguage = App::ELanguage::None;
+// A new engine chooses its language again at start-up.
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { currentLanguage = App::ELanguage::None; });
 
 KeyIndex& Index() {
     static KeyIndex index;

@@ -3,11 +3,18 @@
 #include <algorithm>
 
 #include "kestrel/ExtensionMethod.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
 using Server::Data::ConnectReward;
 using Server::Data::Message;
+
+namespace {
+// What the server sent belongs to the run that asked for it.
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { ServerData::singleton() = ServerData{}; });
+} // namespace
 
 ServerData& ServerData::singleton() {
     static ServerData data;

@@ -4,6 +4,7 @@
 
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "player/UserJson.h"
@@ -20,6 +21,13 @@ std::optional<DateTime> LXUser::_lastShopAdsTime, LXUser::_lastPlayTime, LXUser:
 std::function<void()> LXUser::_cashObserver;
 
 namespace {
+// A new engine starts with no player loaded, no stage chosen and nobody watching the coins.
+[[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
+    LXUser::Unload();
+    LXUser::StageName.clear();
+    LXUser::SetCashObserver({});
+});
+
 constexpr int kSlots = 5;
 bool IsSlot(int k) {
     return k >= 0 && k < kSlots;

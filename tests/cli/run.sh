@@ -12,6 +12,8 @@ fi
 findlet=$1
 resources=$2
 work=$3
+# The window cases need no display: they are refused before a window opens.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 rm -rf "$work" && mkdir -p "$work/empty" "$work/folder-script"
 printf 'start\nquit\n' >"$work/ok.txt"
 
@@ -44,6 +46,10 @@ expect "an empty resources folder" 2 \
     --headless --resources "$work/empty" --script "$work/ok.txt"
 expect "a missing resources folder" 2 "no resources folder at $work/none" \
     --headless --resources "$work/none" --script "$work/ok.txt"
+expect "a recording in a headless run" 2 "--record writes a session in the window" \
+    --headless --record "$work/session.txt" --resources "$resources" --script "$work/ok.txt"
+expect "a recording onto a device" 2 "cannot write the recording /dev/null: not a regular file" \
+    --record /dev/null --resources "$resources"
 expect "a sound script" 0 "" --headless --resources "$resources" --script "$work/ok.txt"
 
 exit $failed

@@ -4,9 +4,13 @@
 
 #include "EngineFixture.h"
 #include "platform/CanvasGroup.h"
+#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 
 using namespace Platform;
 
@@ -67,14 +71,16 @@ TEST_F(EngineCoreTest, HooksFollowTheActiveStateParentsFirst) {
     journal.clear();
     a->SetActive(false);
     a->SetActive(true);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A:disable", "B:disable", "A:enable", "B:enable"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A:disable", "B:disable", "A:enable", "B:enable"}));
 
     journal.clear();
     a->Destroy();
     EXPECT_EQ(journal, (std::vector<std::string>{"A:disable", "B:disable"}));
     EXPECT_EQ(engine->root()->childCount(), 1u) << "deletion waits for the end of the frame";
     Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A:disable", "B:disable", "A:destroy", "B:destroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A:disable", "B:disable", "A:destroy", "B:destroy"}));
     EXPECT_EQ(engine->root()->childCount(), 0u);
 }
 
@@ -244,11 +250,18 @@ TEST_F(EngineCoreTest, DragOverAButtonHandsThePointerToTheList) {
 TEST_F(EngineCoreTest, AnchorsPivotsAndScaleResolveToScreenPlaces) {
     struct Case {
         Vec2 anchorMin, anchorMax, pivot, pos, size, scale;
-        Vec2 centre;    // expected screen centre (top-left origin)
-        Vec2 rectSize;  // expected unscaled size
+        Vec2 centre;   // expected screen centre (top-left origin)
+        Vec2 rectSize; // expected unscaled size
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {1, 1}, {360, 640}, {100, 50}},
+        {{0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {1, 1},
+         {360, 640},
+         {100, 50}},
         {{0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50}, {1, 1}, {60, 45}, {100, 50}},
         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -80}, {1, 1}, {360, 640}, {680, 1200}},
         {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-187, 100}, {200, 100}, {2, 2}, {173, 1080}, {200, 100}},
@@ -280,4 +293,26 @@ TEST_F(EngineCoreTest, CanvasMatchesWidthOrHeightByAspect) {
     engine->SetScreenPixels({1600, 1280}); // landscape window: height matched
     EXPECT_NEAR(engine->canvasSize().y, 1280, 0.01);
     EXPECT_NEAR(engine->canvasSize().x, 1600, 0.01);
+}
+
+TEST_F(EngineCoreTest, ANewEngineStartsFromNothingOfTheLastOne) {
+    Node* box = Box(engine->root(), "Box", {0, 0}, {10, 10});
+    Tween::Scale(box, {2, 2}, 10);
+    Time::SetTimeScale(0.5f);
+    PlayerPrefs::SetInt("Kept", 1); // flushed to the data folder when the engine goes
+    Frames(3);
+    MainThread::Post([] { ADD_FAILURE() << "work posted to the last engine ran"; });
+
+    static int resets;
+    resets = 0;
+    static const bool registered = Engine::RegisterReset([] { ++resets; });
+    (void)registered;
+    StartEngine();
+    EXPECT_EQ(resets, 2) << "once after the old engine, once before the new one";
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Tween::RunningCount(), 0u);
+    EXPECT_EQ(MainThread::Pending(), 0u);
+    EXPECT_EQ(PlayerPrefs::GetInt("Kept"), 1) << "the preference file is the player's";
+    Frames(1);
 }

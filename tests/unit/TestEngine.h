@@ -1,6 +1,6 @@
 #pragma once
-// The data layer's tests: the engine fixture with the log captured and the game's process-wide
-// data (tables, record, server store) reset around each test.
+// The data layer's tests: the engine fixture with the log captured; the game's process-wide
+// data (tables, record, server store) is reset by the engine itself around each test.
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +21,6 @@
 class DataTest : public EngineFixture {
 protected:
     void SetUp() override {
-        ResetGameState();
         logHandler = Platform::Log::AddHandler(
             [this](Platform::LogType type, const std::string& text, const std::string&) {
                 logs.push_back(std::string(Platform::LogTypeName(type)) + ": " + text);
@@ -31,7 +30,6 @@ protected:
     }
 
     void TearDown() override {
-        ResetGameState();
         EngineFixture::TearDown();
         Platform::Log::RemoveHandler(logHandler);
     }
@@ -39,8 +37,11 @@ protected:
     // Restarts the engine on a resource folder holding just these files (path -> content,
     // e.g. "text/statics/versions.json").
     void UseResources(const std::map<std::string, std::string>& files) {
-        for (const auto& [path, content] : files) WriteResource(path, content);
+        for (const auto& [path, content] : files)
+            WriteResource(path, content);
         StartEngine();
+        // A new engine chooses its language afresh; these tests read English.
+        App::AppCommon::SetLanguage(App::AppCommon::ELanguage::En);
     }
 
     // Reads the tables as the loader does in its one frame, without a scene.
@@ -58,13 +59,6 @@ protected:
     }
 
     std::string RecordPath() const { return dataDir + "/" + std::string(UserData::FILE_NAME); }
-
-    static void ResetGameState() {
-        LXUser::Unload();
-        LXUser::StageName.clear();
-        ServerStatic::Clear();
-        ServerData::singleton() = ServerData{};
-    }
 
     std::vector<std::string> logs;
     int logHandler = 0;

@@ -418,3 +418,21 @@ TEST_F(UserDataTest, InspectorShowsTheRecordAsSaveWouldWriteIt) {
     EXPECT_EQ(value("GameSystems.PLAY_COST"), "30");
     EXPECT_EQ(value("Server.Static.GameSystems.PLAY_COST"), "30");
 }
+
+TEST_F(UserDataTest, ANewEngineForgetsEveryGameHolder) {
+    LXUser::Init();
+    LXUser::SetCash(40);
+    LXUser::StageName = "4x4_1";
+    int observed = 0;
+    LXUser::SetCashObserver([&observed] { ++observed; });
+    Statics::Locale::SetCurrentLanguage(App::ELanguage::Ko);
+    ServerStatic::initialized = true;
+
+    StartEngine();
+    EXPECT_FALSE(LXUser::IsInitialize());
+    EXPECT_TRUE(LXUser::StageName.empty());
+    EXPECT_EQ(Statics::Locale::CurrentLanguage(), App::ELanguage::None);
+    EXPECT_FALSE(ServerStatic::initialized);
+    LXUser::SetCash(5);
+    EXPECT_EQ(observed, 0) << "the last engine's coin observer was called";
+}

@@ -3,16 +3,20 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/core/InputRouter.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDeviceServices.h"
+#include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlTextMeasurer.h"
 #include "platform/sdl/SdlWallClock.h"
+#include "platform/sdl/SessionRecorder.h"
 
 namespace Platform::Sdl {
 
@@ -43,6 +47,13 @@ SDL_Point InitialWindowSize() {
     return {std::max(w, 180), std::max(h, 320)};
 }
 
+// Why the window cannot run: logged, and on standard error too, since no log handler may be
+// listening yet.
+void ReportFailure(const std::string& text) {
+    Log::Error(text);
+    std::fprintf(stderr, "findlet: %s\n", text.c_str());
+}
+
 std::string DefaultDataFolder() {
     char* pref = SDL_GetPrefPath("Findlet", "Findlet");
     if (!pref) return "findlet-data";
@@ -52,104 +63,6 @@ std::string DefaultDataFolder() {
         path.pop_back();
     return path;
 }
-
-// Turns SDL's events into the engine's pointers, keys, focus and lifecycle calls.
-class EventRouter {
-public:
-    EventRouter(Core::EngineCore& engine, Window& w) : engine_(engine), w_(w) {}
-
-    // False once the window or the system asks the program to end.
-    bool Handle(const SDL_Event& e) {
-        switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            return false;
-        case SDL_APP_WILLENTERBACKGROUND:
-            engine_.ApplicationPause(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            engine_.ApplicationPause(false);
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.SetFocus(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.SetFocus(false);
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat &&
-                (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                engine_.KeyDown(Key::Back);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches also arrive as mouse events; the finger events below carry them.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN) {
-                mouseDown_ = true;
-                engine_.PointerDown(0, FromWindow(e.button.x, e.button.y));
-            } else if (mouseDown_) {
-                mouseDown_ = false;
-                engine_.PointerUp(0, FromWindow(e.button.x, e.button.y));
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                engine_.PointerMove(0, FromWindow(e.motion.x, e.motion.y));
-            break;
-        case SDL_FINGERDOWN:
-            engine_.PointerDown(FingerPointer(e.tfinger.fingerId),
-                                FromNormalized(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            if (fingers_.count(e.tfinger.fingerId))
-                engine_.PointerMove(fingers_[e.tfinger.fingerId],
-                                    FromNormalized(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            if (fingers_.count(e.tfinger.fingerId)) {
-                engine_.PointerUp(fingers_[e.tfinger.fingerId],
-                                  FromNormalized(e.tfinger.x, e.tfinger.y));
-                fingers_.erase(e.tfinger.fingerId);
-            }
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-
-    // Keeps the engine's screen size equal to the drawable size (high-DPI aware).
-    void SyncScreen() {
-        SDL_GetRendererOutputSize(w_.renderer, &drawable_.x, &drawable_.y);
-        SDL_GetWindowSize(w_.window, &window_.x, &window_.y);
-        engine_.SetScreenPixels({float(drawable_.x), float(drawable_.y)});
-    }
-
-private:
-    Vec2 FromWindow(int x, int y) const {
-        float sx = window_.x > 0 ? float(drawable_.x) / float(window_.x) : 1;
-        float sy = window_.y > 0 ? float(drawable_.y) / float(window_.y) : 1;
-        return engine_.PixelsToReference({float(x) * sx, float(y) * sy});
-    }
-    Vec2 FromNormalized(float x, float y) const {
-        return engine_.PixelsToReference({x * float(drawable_.x), y * float(drawable_.y)});
-    }
-    // Fingers get the lowest free pointer id from 1; the mouse is pointer 0.
-    int FingerPointer(SDL_FingerID finger) {
-        if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
-        int id = 1;
-        while (std::any_of(fingers_.begin(), fingers_.end(),
-                           [id](const auto& f) { return f.second == id; }))
-            ++id;
-        fingers_[finger] = id;
-        return id;
-    }
-
-    Core::EngineCore& engine_;
-    Window& w_;
-    SDL_Point drawable_{720, 1280}, window_{720, 1280};
-    bool mouseDown_ = false;
-    std::map<SDL_FingerID, int> fingers_;
-};
 
 bool OpenWindow(Window& w, const std::string& title) {
     SDL_Point size = InitialWindowSize();
@@ -178,7 +91,7 @@ void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary
 }
 
 void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
-    EventRouter router(engine, w);
+    SdlEventRouter router(engine, w.window, w.renderer);
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (!Application::IsQuitting()) {
@@ -202,9 +115,19 @@ void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
 }
 
 int RunInWindow(const DesktopOptions& options) {
+    // A recording that cannot be written is known before the window opens.
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder = std::make_unique<SessionRecorder>();
+        std::string error;
+        if (!recorder->Open(options.recordFile, error)) {
+            ReportFailure(error);
+            return 2;
+        }
+    }
     Window w;
     if (!OpenWindow(w, options.title)) {
-        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
+        ReportFailure(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
     }
     Core::EngineConfig config = options.engine;
@@ -222,7 +145,13 @@ int RunInWindow(const DesktopOptions& options) {
         if (options.start && !options.start()) {
             status = 2;
         } else {
+            if (recorder) {
+                recorder->Begin(config.seed);
+                engine.input().SetObserver(
+                    [&recorder](const Core::InputEvent& e) { recorder->Record(e); });
+            }
             RunFrames(engine, w, renderer);
+            if (recorder) recorder->End();
             engine.ApplicationQuit();
         }
     }
@@ -235,7 +164,7 @@ int RunDesktop(const DesktopOptions& options) {
     // Android hands its back button to the app only when asked; it arrives as AC_BACK.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("Cannot start SDL: ") + SDL_GetError());
+        ReportFailure(std::string("Cannot start SDL: ") + SDL_GetError());
         return 1;
     }
     int status = RunInWindow(options);

@@ -19,6 +19,8 @@ struct DesktopOptions {
     // window keeps its own size. Empty: the real device.
     std::optional<Core::FrontendSettings> device;
     std::string title = "Findlet";
+    // Non-empty: the session is written to this file as a scenario script (--record).
+    std::string recordFile;
     // Builds the first scene once the engine and its services exist; false ends the run with
     // exit status 2 (the callback has said why).
     std::function<bool()> start;

@@ -1,5 +1,6 @@
 # Builds the resource folder that the game reads at run time: scenes, static tables, pictures
-# rasterised from SVG, fonts from the system's Noto packages and synthesised sound.
+# rasterised from SVG, fonts from the system's Noto packages, synthesised sound and the level
+# files.
 
 set(FONT_FILES NotoSans-Regular.ttf NotoSans-Bold.ttf NotoSansThai-Regular.ttf
     NotoSansThai-Bold.ttf NotoSansCJK-Regular.ttc NotoSansCJK-Bold.ttc)
@@ -50,6 +51,8 @@ copy_content(content/anim anim)
 copy_content(content/art art)
 
 add_subdirectory(tools/soundgen)
+# The level files of every market, generated from content/words by tools/levelgen.
+add_subdirectory(tools/levelgen)
 
 add_custom_target(resources ALL DEPENDS ${FONT_OUTPUTS} ${ART_OUTPUTS} ${DATA_OUTPUTS})
-add_dependencies(resources sound_resources)
+add_dependencies(resources sound_resources level_resources)

@@ -1,0 +1,20 @@
+#pragma once
+// Every board of one market: 500 days of five sizes, built day by day from one seed, so that the
+// same word list and seed always give the same boards.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "LevelBoard.h"
+#include "WordList.h"
+
+namespace LevelGen {
+
+using BoardSink = std::function<void(int size, int day, const LevelBoard& board)>;
+
+// Hands every board to `sink`, day 1 first. False, with the reason in `error`, when the list
+// cannot fill a board.
+bool GenerateMarket(const WordList& list, uint64_t seed, const BoardSink& sink, std::string& error);
+
+} // namespace LevelGen

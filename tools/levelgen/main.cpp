@@ -1,0 +1,120 @@
+// levelgen: writes every level file of the three markets from the word lists, or checks a folder
+// of level files.
+//
+//   levelgen --words DIR --out DIR [--seed N]     write OUT/level, OUT/level_en, OUT/level_ja
+//   levelgen --check DIR [--partial]              check one market's folder
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "Language.h"
+#include "LevelChecker.h"
+#include "LevelFile.h"
+#include "MarketLevels.h"
+#include "WordList.h"
+
+namespace {
+
+using namespace LevelGen;
+
+bool WriteWhole(const std::string& path, const std::string& data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) {
+            ::close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    return ::close(fd) == 0;
+}
+
+int Generate(const std::string& wordsDir, const std::string& outDir, uint64_t seed) {
+    bool listsOk = true;
+    std::vector<WordList> lists;
+    for (const Language& language : Languages()) {
+        lists.push_back(
+            WordList::Load(wordsDir + "/" + std::string(language.code) + ".txt", language));
+        for (const std::string& fault : lists.back().Faults()) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+            listsOk = false;
+        }
+    }
+    if (!listsOk) return 1;
+
+    std::string data;
+    for (const WordList& list : lists) {
+        std::string folder = outDir + "/" + std::string(list.language().folder) + "/";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
+            std::fprintf(stderr, "%s: cannot be made (%s)\n", folder.c_str(),
+                         error.message().c_str());
+            return 1;
+        }
+        bool written = true;
+        std::string failed;
+        auto sink = [&](int size, int day, const LevelBoard& board) {
+            data.clear();
+            WriteLevelJson(board, data);
+            std::string path = folder + LevelFileName(size, day);
+            if (written && !WriteWhole(path, data)) {
+                written = false;
+                failed = path;
+            }
+        };
+        std::string reason;
+        if (!GenerateMarket(list, seed, sink, reason)) {
+            std::fprintf(stderr, "%s\n", reason.c_str());
+            return 1;
+        }
+        if (!written) {
+            std::fprintf(stderr, "%s: cannot be written\n", failed.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Check(const std::string& folder, bool partial) {
+    std::vector<std::string> faults = CheckLevelFolder(folder, !partial);
+    for (const std::string& fault : faults)
+        std::printf("%s\n", fault.c_str());
+    if (faults.empty()) std::printf("%s: no faults\n", folder.c_str());
+    return faults.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes or checks the level files of the word-search boards"};
+    std::string wordsDir, outDir, checkDir;
+    uint64_t seed = 1;
+    bool partial = false;
+    auto* words = app.add_option("--words", wordsDir, "folder of the word lists (ko, en, ja)");
+    auto* out = app.add_option("--out", outDir, "the resources' text folder to write into");
+    app.add_option("--seed", seed, "seed of the boards; the same seed gives the same files");
+    auto* check = app.add_option("--check", checkDir, "check one market's folder of level files");
+    app.add_flag("--partial", partial,
+                 "with --check: the folder holds only some days, so skip the checks that need "
+                 "the whole market");
+    words->needs(out);
+    out->needs(words);
+    check->excludes(words);
+    CLI11_PARSE(app, argc, argv);
+
+    if (!checkDir.empty()) return Check(checkDir, partial);
+    if (wordsDir.empty()) {
+        std::fprintf(stderr, "%s", app.help().c_str());
+        return 2;
+    }
+    return Generate(wordsDir, outDir, seed);
+}

@@ -46,6 +46,8 @@ public:
     virtual void CloseLoading() {}
     virtual void ShowLoading() {}
     virtual void HideLoading() {}
+    // The level viewer takes the screen: whatever the game shows first makes way.
+    virtual void HideTitle() {}
 
     void InitSystem(); // frame rate and language
 

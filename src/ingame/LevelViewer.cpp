@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/AppCommon.h"
+#include "app/AppCommon.h"
 #include "app/LXSoundManager.h"
 #include "data/Mission.h"
 #include "data/ServerStatic.h"
@@ -18,7 +20,6 @@
 #include "player/LXUser.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameManager.h"
-#include "shell/Findlet.h"
 
 namespace InGame {
 
@@ -116,8 +117,7 @@ bool LevelViewer::StartNow(const std::string& resourcePath, int size) {
     if (!screen) return false;
     if (size == 0) size = SizeOf(resourcePath);
     if (size == 0) size = RowsOf(resourcePath);
-    if (auto* app = dynamic_cast<Findlet*>(App::AppCommon::instance); app && app->m_TitleScreen)
-        app->m_TitleScreen->SetActive(false);
+    if (App::AppCommon::instance) App::AppCommon::instance->HideTitle();
     ShowUpTo(screen->node());
     App::SoundManager::PlayBGM(App::LXSoundManager::BGM_play);
     LXUser::StageName = StageNameOf(resourcePath);

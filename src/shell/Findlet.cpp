@@ -48,6 +48,10 @@ Platform::Routine Findlet::Co_InitProcess() {
     co_return;
 }
 
+void Findlet::HideTitle() {
+    if (m_TitleScreen) m_TitleScreen->SetActive(false);
+}
+
 bool Findlet::IsIngamePlaying() {
     return InGame::UIController::IsIngamePlaying();
 }

@@ -22,6 +22,7 @@ public:
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
+    void HideTitle() override;
 
     // The static data loader's completion: the flag is not consulted, start-up goes on.
     void StartInitProcess(bool isSuccess);

@@ -111,6 +111,13 @@ void UIController::OnEnable() {
     PlaceHeader();
 }
 
+// Leaving the screen ends every routine; what they would have undone is undone here.
+void UIController::OnDisable() {
+    _missionRoutine = _hintRoutine = _resultRoutine = 0;
+    if (m_ResultSuccess) m_ResultSuccess->node()->SetActive(false);
+    if (m_ResultFail) m_ResultFail->node()->SetActive(false);
+}
+
 void UIController::OnDestroy() {
     if (singleton != this) return;
     singleton = nullptr;

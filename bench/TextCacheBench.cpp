@@ -13,7 +13,7 @@
 #include "BenchEngine.h"
 #include "platform/core/EngineCore.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/text/SdlTextMeasurer.h"
 
 using namespace Platform;
 using namespace Platform::Sdl;

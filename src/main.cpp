@@ -18,6 +18,7 @@
 #include "platform/core/EngineCore.h"
 #include "platform/core/FrontendSettings.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
 #include "shell/GameClasses.h"
 
@@ -98,6 +99,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
     options.start = [level = cl.level](std::vector<std::string>& errors) {
         return StartGame(level, errors);
     };
+    options.screenshot = Platform::Sdl::SaveScreenshot;
 
     if (cl.script.empty())
         return Fail("--headless needs --script FILE (or --script - to read standard input)");

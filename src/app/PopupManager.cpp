@@ -103,7 +103,10 @@ void PopupManager::HidePopup() {
         return;
     }
     popup->m_Animator->Play("PopupHide");
-    popup->HideSelfAfter(0.3f);
+    // Hidden when the clip ends, so that an invisible popup never swallows taps; a closed
+    // popup never stays on screen longer than 0.3 s, whatever the clip.
+    constexpr float kLongestHide = 0.3f;
+    popup->HideSelfAfter(std::min(popup->m_Animator->StateLength("PopupHide"), kLongestHide));
 }
 
 Popup* PopupManager::GetCurrentPopup() {

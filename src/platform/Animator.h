@@ -15,12 +15,14 @@ struct AnimationClip;
 class Animator : public Behaviour {
 public:
     std::map<std::string, std::string> states; // state name -> clip resource path
-    std::string defaultState;                   // played on enable when set
+    std::string defaultState;                  // played on enable when set
 
     void Play(const std::string& state); // restarts the state from its beginning
     void StopPlayback();                 // freezes where it is
     void Rebind();                       // back to the values the node had before any clip
     bool IsPlaying() const { return playing_; }
+    // Seconds that the state's clip lasts (one pass of a looping clip); 0 when it has none.
+    float StateLength(const std::string& state) const;
     const std::string& currentState() const { return current_; }
     float stateTime() const { return time_; }
 

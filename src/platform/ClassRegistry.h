@@ -25,7 +25,8 @@ using Json = nlohmann::ordered_json;
 using PropertySetter = std::function<bool(Component&, const Json&, std::string& error)>;
 // Points a field of the owner at the bound node or one of its components; index is the array
 // slot for array fields and -1 otherwise.
-using FieldBinder = std::function<bool(Component& owner, Node& node, int index, std::string& error)>;
+using FieldBinder =
+    std::function<bool(Component& owner, Node& node, int index, std::string& error)>;
 using HandlerCall = std::function<void(Component&)>;
 
 struct FieldInfo {
@@ -51,8 +52,13 @@ struct ClassInfo {
 
 class ClassRegistry {
 public:
+    // Registering a class again refreshes its entry; a qualified name that another class
+    // already holds throws std::logic_error naming both.
     static ClassInfo& Add(std::type_index type, std::string name, std::string qualified);
-    static const ClassInfo* Find(std::string_view nameOrQualified);
+    // The class with this qualified name, or else the one class with this name. Null when
+    // there is none, and when several share the name: then error (when given) is set and
+    // names each of their qualified names, one of which the text must use.
+    static const ClassInfo* Find(std::string_view nameOrQualified, std::string* error = nullptr);
     static const ClassInfo* Of(std::type_index type);
     static std::vector<const ClassInfo*> All();
 };
@@ -91,7 +97,7 @@ public:
     template <class E>
     ClassBuilder& Enum(std::string name, E T::*member, std::map<std::string, E> names) {
         info_.properties[std::move(name)] = [member, names](Component& c, const Json& j,
-                                                             std::string& e) {
+                                                            std::string& e) {
             auto it = j.is_string() ? names.find(j.get<std::string>()) : names.end();
             if (it == names.end()) {
                 e = "unknown value " + j.dump();
@@ -102,7 +108,8 @@ public:
         };
         return *this;
     }
-    ClassBuilder& Property(std::string name, std::function<bool(T&, const Json&, std::string&)> set) {
+    ClassBuilder& Property(std::string name,
+                           std::function<bool(T&, const Json&, std::string&)> set) {
         info_.properties[std::move(name)] = [set](Component& c, const Json& j, std::string& e) {
             return set(static_cast<T&>(c), j, e);
         };
@@ -137,7 +144,9 @@ public:
     }
 
     ClassBuilder& Handler(std::string name, void (T::*method)()) {
-        info_.handlers[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        info_.handlers[std::move(name)] = [method](Component& c) {
+            (static_cast<T&>(c).*method)();
+        };
         return *this;
     }
 

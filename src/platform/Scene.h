@@ -1,7 +1,9 @@
 #pragma once
 // Scenes are JSON layout files (resources "scenes/<name>"): node trees with rectangles,
 // components and their properties, field bindings ("bind") and button handlers ("onClick").
-// A node may instead name a prefab ("prefab": "popups/PopupAlert") and override its name.
+// A node may instead name a prefab ("prefab": "popups/PopupAlert") and override its name, its
+// rectangle and the properties of the components inside ("overrides"). docs/scenes.md is the
+// reference of the format, with its version.
 
 #include <string>
 #include <string_view>

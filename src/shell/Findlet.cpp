@@ -2,11 +2,16 @@
 
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"
+#include "app/PopupAlert.h"
+#include "app/PopupManager.h"
 #include "data/Database.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/UIController.h"
+#include "platform/Application.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Text.h"
 #include "player/LXUser.h"
 
 void Findlet::Init() {
@@ -35,9 +40,30 @@ void Findlet::ForceMarketLanguage() {
     }
 }
 
-void Findlet::StartInitProcess(bool) {
+void Findlet::StartInitProcess(bool isSuccess) {
+    if (!isSuccess) {
+        StopStartUp();
+        return;
+    }
     LXUser::Init();
     StartRoutine(Co_InitProcess());
+}
+
+// Without its tables the game would show text keys and charge and pay nothing, and could save
+// a record built on that. It stops before the record is read and says so. The words cannot
+// come from the locale table, which is one of the tables that did not load.
+void Findlet::StopStartUp() {
+    Platform::Log::Error("[Findlet] The game data did not load: start-up stops");
+    HideLoading();
+    auto* alert = MetaGame::PopupManager::ShowPopup<MetaGame::PopupAlert>();
+    if (!alert) return;
+    if (alert->m_Title) alert->m_Title->SetText("FINDLET");
+    if (alert->m_Contents)
+        alert->m_Contents->SetText("The game data cannot be read.\nPlease reinstall the game.");
+    if (alert->m_Label_BtnOK) alert->m_Label_BtnOK->SetText("OK");
+    // Nothing can go on: OK and the back key both end the app.
+    alert->event_ok = [] { Platform::Application::Quit(); };
+    alert->event_close = [] { Platform::Application::Quit(); };
 }
 
 Platform::Routine Findlet::Co_InitProcess() {

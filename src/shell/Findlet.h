@@ -24,7 +24,8 @@ public:
     void HideLoading() override;
     void HideTitle() override;
 
-    // The static data loader's completion: the flag is not consulted, start-up goes on.
+    // The static data loader's completion: on success the record loads and the title screen
+    // shows; on failure start-up stops with an error line and an alert whose OK quits.
     void StartInitProcess(bool isSuccess);
 
     void OnApplicationFocus(bool hasFocus) override;
@@ -36,5 +37,6 @@ public:
 private:
     Platform::Routine Co_InitProcess();
     static void ForceMarketLanguage();
+    void StopStartUp();
     static void SaveRecord();
 };

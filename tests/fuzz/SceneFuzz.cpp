@@ -1,5 +1,6 @@
-// The scene builder and the animation-clip reader on any JSON: a tree or a list of errors,
-// never a crash. Nothing is attached to the engine, so no game code runs.
+// The scene builder (prefab instances and their overrides included) and the animation-clip
+// reader on any JSON: a tree or a list of errors, never a crash. Nothing is attached to the
+// engine, so no game code runs.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +15,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = [] {
-        // Prefabs resolve against a folder that does not exist: only the input is read.
-        Platform::Core::Paths().resources = "no-resources";
+        // Prefabs resolve against two small prefabs of the test tree, so that instances and
+        // their overrides are explored too; nothing else is read.
+        Platform::Core::Paths().resources = FINDLET_FUZZ_RESOURCES_DIR;
         Platform::RegisterEngineClasses();
         RegisterGameClasses();
         return true;

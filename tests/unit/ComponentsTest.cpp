@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "SceneFixture.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
@@ -265,7 +266,11 @@ TEST_P(GridLayoutTest, PlacesActiveChildrenCellByCell) {
 INSTANTIATE_TEST_SUITE_P(Shapes, GridLayoutTest,
                          ::testing::Values(GridCase{"FixedColumnCount", "Horizontal", 0, 2},
                                            GridCase{"FixedRowCount", "Vertical", 2, 0},
-                                           GridCase{"Flexible", "Horizontal", 1, 1}));
+                                           GridCase{"Flexible", "Horizontal", 1, 1}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) {
+                             return CaseName(std::string(info.param.constraint) + "_" +
+                                             info.param.axis);
+                         });
 
 class FitterTest : public SceneFixture {
 protected:

@@ -20,6 +20,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "platform/core/AnimationClip.h"
 #include "platform/headless/AudioRecorder.h"
 #include "shell/GameClasses.h"
 
@@ -93,16 +94,20 @@ TEST_F(PopupManagerTest, EachShowingStacksUnlessTheSamePopupIsOnTop) {
     }
 }
 
-TEST_F(PopupManagerTest, HidingAnimatesForUnderAThirdOfASecondAndAReShowCancelsIt) {
+TEST_F(PopupManagerTest, HidingLastsAsLongAsTheHideClipAndAReShowCancelsIt) {
+    auto clip = Platform::AnimationClip::Load("anim/PopupHide");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_GT(clip->duration, 2.0f / 60);
+    ASSERT_LE(clip->duration, 0.3f);
     PopupManager::ShowPopup<PopupAlert>();
     EXPECT_EQ(alert->m_Animator->currentState(), "PopupShow");
     Seconds(0.5);
     PopupManager::HidePopup();
     EXPECT_EQ(alert->m_Animator->currentState(), "PopupHide");
-    Seconds(0.25);
+    Seconds(clip->duration - 1.0f / 60);
     EXPECT_TRUE(Shown(alert));
-    Seconds(0.05);
-    EXPECT_FALSE(Shown(alert));
+    Seconds(1.0f / 60);
+    EXPECT_FALSE(Shown(alert)); // gone as the clip ends, not left invisible on top
 
     PopupManager::ShowPopup<PopupAlert>();
     Seconds(0.5);

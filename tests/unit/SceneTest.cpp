@@ -2,8 +2,10 @@
 // errors that keep a bad scene out of the tree.
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "SceneFixture.h"
 #include "platform/Button.h"
+#include "platform/ClassRegistry.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 
@@ -37,7 +39,27 @@ struct Outer : Behaviour {
     void OnRow() { ++rowClicks; }
 };
 
+// Two classes of one bare name in different namespaces.
+struct LeftTwin : Behaviour {
+    Node* m_Mark = nullptr;
+    int taps = 0;
+    void OnTap() { ++taps; }
+};
+struct RightTwin : Behaviour {
+    Node* m_Mark = nullptr;
+    void OnTap() {}
+};
+
+template <class T> void RegisterTwin(const char* qualified) {
+    ClassBuilder<T>("SceneTwin", qualified)
+        .template Base<Behaviour>()
+        .Field("m_Mark", &T::m_Mark)
+        .Handler("OnTap", &T::OnTap);
+}
+
 void RegisterTestClasses() {
+    RegisterTwin<LeftTwin>("Left.SceneTwin");
+    RegisterTwin<RightTwin>("Right.SceneTwin");
     ClassBuilder<PanelBase>("ScenePanelBase", "Tests.ScenePanelBase")
         .Base<Behaviour>()
         .Property("speed", &PanelBase::speed)
@@ -207,6 +229,48 @@ TEST_F(SceneTest, PrefabInstancesOverrideOnlyTheKeysTheyGive) {
     EXPECT_EQ(table->GetComponent<Panel>()->m_Body, second);
 }
 
+TEST_F(SceneTest, PrefabInstancesOverrideComponentProperties) {
+    WriteResource("scenes/prefabs/Badge.json", R"json({
+        "name": "Badge", "children": [
+            {"name": "Caption", "components": [{"type": "Text", "text": "badge"}]}]})json");
+    WriteResource("scenes/prefabs/Card.json", R"json({
+        "version": 1, "name": "Card", "components": [{"type": "Image", "color": "#ff0000"}],
+        "children": [
+            {"name": "Label", "components": [{"type": "Text", "text": "card", "fontSize": 20}]},
+            {"name": "Icon", "components": [{"type": "Image"}]},
+            {"prefab": "prefabs/Badge", "overrides": {"Caption": {"Text": {"fontSize": 30}}}}]})json");
+    WriteResource("scenes/Shelf.json", R"json({
+        "name": "Shelf", "children": [
+            {"prefab": "prefabs/Card", "name": "Sale", "overrides": {
+                "": {"Image": {"color": "#0000ff"}},
+                "Label": {"Text": {"text": "SALE", "color": "yellow"}},
+                "Icon": {"Platform.Image": {"color": "#00ff0080"}},
+                "Badge/Caption": {"Text": {"text": "NEW"}}}},
+            {"prefab": "prefabs/Card", "name": "Plain"}]})json");
+    Node* shelf = LoadScene("Shelf");
+    ASSERT_NE(shelf, nullptr);
+    auto text = [](Node* n, const char* path) { return n->Find(path)->GetComponent<Text>(); };
+
+    Node* sale = shelf->Find("Sale");
+    EXPECT_EQ(sale->GetComponent<Image>()->color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(text(sale, "Label")->text(), "SALE");
+    EXPECT_EQ(text(sale, "Label")->fontSize, 20); // properties not given stay the prefab's
+    EXPECT_EQ(text(sale, "Label")->color, (Color{1, 0.92f, 0.016f, 1}));
+    EXPECT_NEAR(sale->Find("Icon")->GetComponent<Image>()->color.a, 0.5f, 0.01f);
+    EXPECT_EQ(text(sale, "Badge/Caption")->text(), "NEW"); // handed on to the inner instance
+    EXPECT_EQ(text(sale, "Badge/Caption")->fontSize, 30);  // which keeps its own overrides
+
+    Node* plain = shelf->Find("Plain"); // another instance of the same prefab is untouched
+    EXPECT_EQ(plain->GetComponent<Image>()->color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(text(plain, "Label")->text(), "card");
+    EXPECT_EQ(text(plain, "Badge/Caption")->text(), "badge");
+
+    Node* copy = shelf->AddChild(Scene::Clone(*sale)); // a clone is built with the overrides
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(text(copy, "Label")->text(), "SALE");
+    EXPECT_EQ(text(copy, "Badge/Caption")->text(), "NEW");
+}
+
 TEST_F(SceneTest, ClonesBindInsideThemselvesAndKeepHandlers) {
     WriteResource("scenes/List.json", R"json({
         "name": "List", "components": [{"type": "SceneOuter"}], "children": [
@@ -237,6 +301,7 @@ TEST_F(SceneTest, ClonesBindInsideThemselvesAndKeepHandlers) {
 }
 
 struct BadScene {
+    const char* name;
     const char* text;
     const char* node;    // expected node path ("" for the file)
     const char* message; // part of the message
@@ -247,6 +312,10 @@ class SceneErrorTest : public SceneTest, public ::testing::WithParamInterface<Ba
 TEST_P(SceneErrorTest, FailsWithOneClearErrorAndAttachesNothing) {
     WriteResource("scenes/prefabs/Loop.json",
                   R"({"name": "Loop", "children": [{"prefab": "prefabs/Loop"}]})");
+    WriteResource("scenes/prefabs/Tag.json",
+                  R"({"name": "Tag", "children": [{"name": "Label",
+                      "components": [{"type": "Text", "text": "tag"}]}]})");
+    WriteResource("scenes/prefabs/Future.json", R"({"version": 2, "name": "Future"})");
     WriteResource("scenes/Bad.json", GetParam().text);
     size_t childrenBefore = engine->root()->childCount();
     size_t bindingsBefore = Scene::Bindings().size();
@@ -266,44 +335,135 @@ TEST_P(SceneErrorTest, FailsWithOneClearErrorAndAttachesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SceneErrorTest,
     ::testing::Values(
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
+        BadScene{"UnknownProperty",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"name": "Label", "components": [{"type": "Text", "colour": "#fff"}]}]})",
                  "Root/Label", "scenes/Bad: node Root/Label: unknown property colour of Text"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}, {"type": "Sprite"}]})",
+        BadScene{"UnknownComponent",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}, {"type": "Sprite"}]})",
                  "Root", "unknown component Sprite"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"},
+        BadScene{"WrongValueKind", R"({"name": "Root", "components": [{"type": "ScenePanel"},
             {"type": "Text", "fontSize": "big"}]})",
                  "Root", "property fontSize of Text: expected a whole number, got a text"},
-        BadScene{R"({"name": "Root", "pos": [1], "components": [{"type": "ScenePanel"}]})", "Root",
+        BadScene{"ShortVector",
+                 R"({"name": "Root", "pos": [1], "components": [{"type": "ScenePanel"}]})", "Root",
                  "\"pos\": expected [x, y]"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "childs": []})",
+        BadScene{"UnknownKey",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "childs": []})",
                  "Root", "unknown key \"childs\""},
-        BadScene{R"({"name": "Root", "children": [{"name": "T", "bind": "ScenePanel.m_Title",
+        BadScene{"BindWithoutOwner",
+                 R"({"name": "Root", "children": [{"name": "T", "bind": "ScenePanel.m_Title",
             "components": [{"type": "Text"}]}]})",
                  "Root/T", "no ScenePanel above the node or in the scene"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
+        BadScene{"UnknownField",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"name": "T", "bind": "ScenePanel.m_Nope"}]})",
                  "Root/T", "ScenePanel has no bindable field m_Nope"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
+        BadScene{"FieldOfWrongType",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"name": "T", "bind": "ScenePanel.m_Title"}]})",
                  "Root/T", "the node has no component of the field's type"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
+        BadScene{"ArrayWithoutIndex",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"name": "T", "bind": "ScenePanel.m_Icons"}]})",
                  "Root/T", "array field bound without an index"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
+        BadScene{"HandlerWithoutButton",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"name": "Ok", "onClick": "ScenePanel.OnOk"}]})",
                  "Root/Ok", "the node has no Button"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
+        BadScene{"UnknownHandler",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"name": "Ok", "components": [{"type": "Button"}],
              "onClick": "ScenePanel.OnCancel"}]})",
                  "Root/Ok", "ScenePanel has no handler OnCancel"},
-        BadScene{R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
+        BadScene{"PrefabContainsItself",
+                 R"({"name": "Root", "components": [{"type": "ScenePanel"}], "children": [
             {"prefab": "prefabs/Loop"}]})",
                  "Loop/Node", "prefab scenes/prefabs/Loop contains itself"},
-        BadScene{R"({"name": "Root", "children": [{"prefab": "prefabs/Missing", "name": "M"}]})",
+        BadScene{"MissingPrefab",
+                 R"({"name": "Root", "children": [{"prefab": "prefabs/Missing", "name": "M"}]})",
                  "Root/M", "prefab scenes/prefabs/Missing not found"},
-        BadScene{"{\"name\": \"Root\",\n \"components\": [{\"type\": \"ScenePanel\"}],, }", "",
-                 "scenes/Bad: not valid JSON: parse error at line 2"}));
+        BadScene{"InvalidJson",
+                 "{\"name\": \"Root\",\n \"components\": [{\"type\": \"ScenePanel\"}],, }", "",
+                 "scenes/Bad: not valid JSON: parse error at line 2"},
+        BadScene{"NewerVersion", R"({"version": 2, "name": "Root"})", "",
+                 "scenes/Bad: scene format version 2 is newer than this build reads (1)"},
+        BadScene{"VersionNotANumber", R"({"version": "1.0", "name": "Root"})", "",
+                 "\"version\" is the scene format's number"},
+        BadScene{"VersionBelowTheRoot", R"({"name": "Root", "children": [
+            {"name": "Inner", "version": 1}]})",
+                 "Root/Inner", "unknown key \"version\""},
+        BadScene{"NewerPrefab", R"({"name": "Root", "children": [{"prefab": "prefabs/Future"}]})",
+                 "", "scenes/prefabs/Future: scene format version 2 is newer"},
+        BadScene{"OverrideOfAMissingNode", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Lable": {"Text": {"text": "x"}}}}]})",
+                 "Root/Node", "override \"Lable\": scenes/prefabs/Tag has no node Lable"},
+        BadScene{"OverrideOfAMissingComponent", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Image": {"color": "red"}}}}]})",
+                 "Root/Node", "override \"Label\": the node has no Image component"},
+        BadScene{"OverrideOfAnUnknownProperty", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Text": {"colour": "red"}}}}]})",
+                 "Tag/Label", "unknown property colour of Text"},
+        BadScene{"OverrideNotAnObject", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Text": "x"}}}]})",
+                 "Root/Node", "give component types, each with an object of property values"},
+        BadScene{"OverrideChangesTheType", R"({"name": "Root", "children": [
+            {"prefab": "prefabs/Tag", "overrides": {"Label": {"Text": {"type": "Image"}}}}]})",
+                 "Root/Node", "no \"type\", no null"},
+        BadScene{"AmbiguousComponent", R"({"name": "Root", "components": [{"type": "SceneTwin"}]})",
+                 "Root", "class name SceneTwin is ambiguous: Left.SceneTwin or Right.SceneTwin"},
+        BadScene{"AmbiguousBind", R"({"name": "Root", "components": [{"type": "Left.SceneTwin"}],
+            "children": [{"name": "M", "bind": "SceneTwin.m_Mark"}]})",
+                 "Root/M", "bind SceneTwin.m_Mark: class name SceneTwin is ambiguous"},
+        BadScene{"AmbiguousHandler", R"({"name": "Root", "components": [{"type": "Left.SceneTwin"}],
+            "children": [{"name": "Go", "components": [{"type": "Button"}],
+                          "onClick": "SceneTwin.OnTap"}]})",
+                 "Root/Go", "onClick SceneTwin.OnTap: class name SceneTwin is ambiguous"}),
+    NameOfCase<BadScene>);
+
+TEST_F(SceneTest, ABareNameSharedByTwoClassesNamesBoth) {
+    std::string error;
+    EXPECT_EQ(ClassRegistry::Find("SceneTwin", &error), nullptr);
+    EXPECT_EQ(error, "class name SceneTwin is ambiguous: Left.SceneTwin or Right.SceneTwin");
+    ASSERT_NE(ClassRegistry::Find("Left.SceneTwin"), nullptr);
+    EXPECT_EQ(ClassRegistry::Find("Left.SceneTwin")->type, typeid(LeftTwin));
+    EXPECT_EQ(ClassRegistry::Find("Right.SceneTwin")->type, typeid(RightTwin));
+    error.clear();
+    EXPECT_EQ(ClassRegistry::Find("Nobody", &error), nullptr);
+    EXPECT_EQ(error, ""); // unknown is the caller's to say
+}
+
+TEST_F(SceneTest, QualifiedNamesResolveWhereTheBareNameIsShared) {
+    WriteResource("scenes/Twins.json", R"json({
+        "name": "Twins", "components": [{"type": "Left.SceneTwin"}], "children": [
+            {"name": "Mark", "bind": "Left.SceneTwin.m_Mark"},
+            {"name": "Go", "components": [{"type": "Image"}, {"type": "Button"}],
+             "onClick": "Left.SceneTwin.OnTap"}]})json");
+    Node* twins = LoadScene("Twins");
+    ASSERT_NE(twins, nullptr);
+    auto* left = twins->GetComponent<LeftTwin>();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->m_Mark, twins->Find("Mark"));
+    twins->Find("Go")->GetComponent<Button>()->Click();
+    EXPECT_EQ(left->taps, 1);
+}
+
+TEST_F(SceneTest, AQualifiedNameTakenByAnotherClassIsRefused) {
+    struct Intruder : Behaviour {};
+    try {
+        ClassBuilder<Intruder>("Intruder", "Left.SceneTwin");
+        FAIL() << "a second class took the qualified name";
+    } catch (const std::logic_error& e) {
+        std::string message = e.what();
+        EXPECT_NE(message.find("class Left.SceneTwin is registered twice"), std::string::npos)
+            << message;
+        EXPECT_NE(message.find("LeftTwin"), std::string::npos) << message;
+        EXPECT_NE(message.find("Intruder"), std::string::npos) << message;
+    }
+    EXPECT_EQ(ClassRegistry::Find("Left.SceneTwin")->type, typeid(LeftTwin));
+    EXPECT_EQ(ClassRegistry::Find("Intruder"), nullptr);
+    RegisterTwin<LeftTwin>("Left.SceneTwin"); // the same class again only refreshes its entry
+}
 
 TEST_F(SceneTest, MissingSceneIsAnError) {
     std::vector<SceneError> errors;

@@ -15,9 +15,9 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/core/EngineClasses.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/SdlTextMeasurer.h"
-#include "platform/sdl/TextLayout.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/SdlTextMeasurer.h"
+#include "platform/text/TextLayout.h"
 #include "shell/GameClasses.h"
 
 using namespace Platform;

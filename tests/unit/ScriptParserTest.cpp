@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "CaseName.h"
+
 #include "platform/headless/ScriptParser.h"
 
 using Platform::Headless::ScriptParser;
@@ -33,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"say \"a # b\" c", {"say", "a # b", "c"}},
                       SplitCase{"say \"\"", {"say", ""}},
                       SplitCase{"say pre\"fix x\"post", {"say", "prefix xpost"}},
-                      SplitCase{R"(say "a \"q\" \\ b")", {"say", R"(a "q" \ b)"}}));
+                      SplitCase{R"(say "a \"q\" \\ b")", {"say", R"(a "q" \ b)"}}),
+    // Lines can share their letters ("say \"\"" and "say"), so the index keeps names apart.
+    [](const ::testing::TestParamInfo<SplitCase>& info) {
+        return std::to_string(info.index) + "_" + CaseName(info.param.line);
+    });
 
 TEST(ScriptParser, AnUnclosedQuoteIsAnError) {
     std::string error;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "CaseName.h"
 
 namespace {
 
@@ -142,13 +143,7 @@ TEST_P(SoundResourcesTest, ClipIsAPlayablePcmWav) {
     }
 }
 
-std::string CaseName(const testing::TestParamInfo<ClipCase>& info) {
-    std::string name = info.param.name;
-    std::replace_if(
-        name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(AllClips, SoundResourcesTest, testing::ValuesIn(kClips), CaseName);
+INSTANTIATE_TEST_SUITE_P(AllClips, SoundResourcesTest, testing::ValuesIn(kClips),
+                         NameOfCase<ClipCase>);
 
 } // namespace

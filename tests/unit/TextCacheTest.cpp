@@ -9,8 +9,8 @@
 #include "EngineFixture.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlTextMeasurer.h"
-#include "platform/sdl/TextLayout.h"
+#include "platform/text/SdlTextMeasurer.h"
+#include "platform/text/TextLayout.h"
 
 using namespace Platform;
 using namespace Platform::Sdl;

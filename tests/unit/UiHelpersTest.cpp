@@ -12,6 +12,8 @@
 #include "app/Loading.h"
 #include "app/SpriteAnimator.h"
 #include "app/TextCase.h"
+#include "data/FLDatabase.h"
+#include "data/ServerStatic.h"
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
@@ -213,18 +215,21 @@ TEST_F(LanguageTest, AStoredLanguageWinsOverTheDevice) {
 }
 
 namespace {
-// The application component on a fresh data folder, with the player record loaded.
+// The application component on a fresh data folder, with the tables and the player record
+// loaded.
 class FindletSaveTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         LXUser::Unload();
+        Engine::Root()->CreateChild("Database")->AddComponent<FLDatabase>();
         Engine::Root()->CreateChild("App")->AddComponent<Findlet>();
-        Frames(1);
+        Frames(2);
         ASSERT_TRUE(LXUser::IsInitialize());
     }
     void TearDown() override {
         LXUser::Unload();
+        ServerStatic::Clear();
         EngineFixture::TearDown();
     }
     bool RecordOnDisk() const {

@@ -76,11 +76,23 @@ void Write(Node& n, Property p, const AnimationClip::Value& v) {
 }
 } // namespace
 
+namespace {
+// A state with no entry plays the clip of its own name.
+std::shared_ptr<const AnimationClip> ClipOf(const std::map<std::string, std::string>& states,
+                                            const std::string& state) {
+    auto it = states.find(state);
+    return AnimationClip::Load(it != states.end() ? it->second : state);
+}
+} // namespace
+
+float Animator::StateLength(const std::string& state) const {
+    auto clip = ClipOf(states, state);
+    return clip ? clip->duration : 0;
+}
+
 void Animator::Play(const std::string& state) {
     if (!node()) return;
-    auto it = states.find(state);
-    // A state with no entry plays the clip of its own name.
-    auto clip = AnimationClip::Load(it != states.end() ? it->second : state);
+    auto clip = ClipOf(states, state);
     if (!clip) {
         Log::Error("[Animator] " + node()->Path() + ": no clip for state " + state);
         return;

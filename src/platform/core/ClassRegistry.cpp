@@ -1,7 +1,12 @@
 #include "platform/ClassRegistry.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/core/EngineClasses.h"
 
@@ -58,6 +63,14 @@ const char* KindOf(const Json& j) {
     }
 }
 
+// The C++ spelling of a type, for errors that a programmer reads.
+std::string TypeName(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? readable.get() : type.name();
+}
+
 bool Mismatch(const Json& j, std::string_view expected, std::string& error) {
     error = "expected " + std::string(expected) + ", got " + KindOf(j);
     return false;
@@ -83,9 +96,14 @@ const HandlerCall* ClassInfo::FindHandler(std::string_view n) const {
 }
 
 ClassInfo& ClassRegistry::Add(std::type_index type, std::string name, std::string qualified) {
+    auto& byType = RawRegistry().byType;
+    for (auto& [other, info] : byType)
+        if (other != type && info->qualified == qualified)
+            throw std::logic_error("class " + qualified + " is registered twice (by " +
+                                   TypeName(info->type) + " and " + TypeName(type) + ")");
     // Registering a class again (a second registration call, tests) refreshes its entry in
     // place, so pointers to it held by derived classes stay good.
-    auto& slot = RawRegistry().byType[type];
+    auto& slot = byType[type];
     if (!slot) slot = std::make_unique<ClassInfo>();
     slot->type = type;
     slot->name = std::move(name);
@@ -93,14 +111,23 @@ ClassInfo& ClassRegistry::Add(std::type_index type, std::string name, std::strin
     return *slot;
 }
 
-const ClassInfo* ClassRegistry::Find(std::string_view nameOrQualified) {
-    auto& r = SeededRegistry();
-    const ClassInfo* byQualified = nullptr;
-    for (auto& [type, info] : r.byType) {
-        if (info->name == nameOrQualified) return info.get();
-        if (info->qualified == nameOrQualified) byQualified = info.get();
+const ClassInfo* ClassRegistry::Find(std::string_view nameOrQualified, std::string* error) {
+    std::vector<const ClassInfo*> byName;
+    for (auto& [type, info] : SeededRegistry().byType) {
+        if (info->qualified == nameOrQualified) return info.get();
+        if (info->name == nameOrQualified) byName.push_back(info.get());
     }
-    return byQualified;
+    if (byName.size() == 1) return byName.front();
+    if (error && byName.size() > 1) {
+        std::vector<std::string> names;
+        for (const ClassInfo* info : byName)
+            names.push_back(info->qualified);
+        std::sort(names.begin(), names.end());
+        *error = "class name " + std::string(nameOrQualified) + " is ambiguous: ";
+        for (size_t i = 0; i < names.size(); ++i)
+            *error += (i ? " or " : "") + names[i];
+    }
+    return nullptr;
 }
 
 const ClassInfo* ClassRegistry::Of(std::type_index type) {

@@ -57,6 +57,7 @@ struct AppState {
     bool headless = false;
     std::string deviceId;
 };
+
 struct EngineState {
     ClockState clocks;
     PrefsStore prefs;

@@ -5,11 +5,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/CanvasGroup.h"
 #include "platform/ContentSizeFitter.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
-#include "platform/Graphic.h"
 #include "platform/GridLayout.h"
 #include "platform/Log.h"
 #include "platform/Random.h"

@@ -76,6 +76,22 @@ std::shared_ptr<const Json> ParseScene(const std::string& text, std::string& err
     return nullptr;
 }
 
+// The scene format this build reads. A file states the version it was written for at its root
+// ("version": 1); a file without one is version 1.
+constexpr int kSceneFormatVersion = 1;
+
+// Empty when this build reads the document's format; otherwise why not.
+std::string CheckVersion(const Json& doc) {
+    auto it = doc.find("version");
+    if (it == doc.end()) return {};
+    if (!it->is_number_integer() || it->get<int64_t>() < 1)
+        return "\"version\" is the scene format's number, a whole number from 1";
+    if (it->get<int64_t>() > kSceneFormatVersion)
+        return "scene format version " + std::to_string(it->get<int64_t>()) +
+               " is newer than this build reads (" + std::to_string(kSceneFormatVersion) + ")";
+    return {};
+}
+
 std::string SceneResource(const std::string& path) {
     return path.starts_with("scenes/") ? path : "scenes/" + path;
 }
@@ -109,6 +125,11 @@ bool SplitMemberName(const std::string& text, std::string& cls, std::string& mem
     return true;
 }
 
+// Why a class name in a bind or handler found no class: none has it, or several share it.
+std::string NoClass(const std::string& cls, const std::string& ambiguity) {
+    return ambiguity.empty() ? "unknown class " + cls : ambiguity;
+}
+
 // Builds one scene (or clone) detached, then resolves its binds and handlers. Nothing is
 // recorded until Commit, so a failed build leaves no trace.
 class Builder {
@@ -137,6 +158,13 @@ private:
     }
     std::unique_ptr<Node> Instantiate(const Json& j, const std::string& file,
                                       const std::string& parentPath);
+    const Json* PrefabDoc(const std::string& prefab, const std::string& file,
+                          const std::string& path);
+    void ApplyOverrides(Json& root, const Json& overrides, const std::string& prefab,
+                        const std::string& file, const std::string& path);
+    const Json* ReadPrefab(const std::string& prefab, std::string& error, bool& missing);
+    Json* OverrideTarget(Json& root, std::string_view target, std::string& rest);
+    std::string NodeName(const Json& j, int depth = 0);
     void ApplyRect(Node& node, const Json& j, const std::string& file, const std::string& path);
     void AddComponents(Node& node, const Json& list, const std::string& file,
                        const std::string& path);
@@ -179,7 +207,8 @@ std::unique_ptr<Node> Builder::BuildNode(const std::shared_ptr<const Json>& doc,
     } else {
         for (auto& [key, value] : j.items())
             if (key != "name" && key != "active" && key != "components" && key != "bind" &&
-                key != "onClick" && key != "children" && !IsRectKey(key))
+                key != "onClick" && key != "children" && !IsRectKey(key) &&
+                !(key == "version" && parentPath.empty()))
                 Error(file, path, "unknown key \"" + key + "\"");
         node = std::make_unique<Node>(name);
         ApplyRect(*node, j, file, path);
@@ -208,17 +237,19 @@ std::unique_ptr<Node> Builder::BuildNode(const std::shared_ptr<const Json>& doc,
 }
 
 // "prefab": the named scene stands in for the node; the node's own name, active flag and
-// rectangle keys are laid over the prefab's root, and its bind and onClick are added.
+// rectangle keys are laid over the prefab's root, its "overrides" over the components inside,
+// and its bind and onClick are added.
 std::unique_ptr<Node> Builder::Instantiate(const Json& j, const std::string& file,
                                            const std::string& parentPath) {
     std::string name = j.contains("name") ? j["name"].get<std::string>() : "Node"; // checked
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     for (auto& [key, value] : j.items())
         if (key != "prefab" && key != "name" && key != "active" && key != "bind" &&
-            key != "onClick" && !IsRectKey(key)) {
+            key != "onClick" && key != "overrides" && !IsRectKey(key) &&
+            !(key == "version" && parentPath.empty())) {
             Error(file, path,
-                  "a prefab instance may set only name, active, the rectangle, bind "
-                  "and onClick, not \"" +
+                  "a prefab instance may set only name, active, the rectangle, bind, "
+                  "onClick and overrides, not \"" +
                       key + "\"");
             return nullptr;
         }
@@ -231,21 +262,8 @@ std::unique_ptr<Node> Builder::Instantiate(const Json& j, const std::string& fil
         Error(file, path, "prefab " + prefab + " contains itself");
         return nullptr;
     }
-    auto& doc = prefabDocs_[prefab];
-    if (!doc) {
-        auto text = Resources::LoadText(prefab);
-        if (!text) {
-            Error(file, path, "prefab " + prefab + " not found");
-            return nullptr;
-        }
-        std::string error;
-        doc = ParseScene(*text, error);
-        if (!doc || !doc->is_object()) {
-            Error(prefab, "", doc ? "a scene is one JSON object, its root node" : error);
-            doc = nullptr;
-            return nullptr;
-        }
-    }
+    const Json* doc = PrefabDoc(prefab, file, path);
+    if (!doc) return nullptr;
     auto merged = std::make_shared<Json>(*doc);
     // Stretching replaces whatever anchors and size the prefab's root had.
     if (j.contains("stretch") && j["stretch"] == true)
@@ -255,11 +273,145 @@ std::unique_ptr<Node> Builder::Instantiate(const Json& j, const std::string& fil
     // prefab root's own.
     for (auto& [key, value] : j.items())
         if (key == "name" || IsRectKey(key)) (*merged)[key] = value;
+    if (j.contains("overrides")) {
+        size_t errorsBefore = errors_.size();
+        ApplyOverrides(*merged, j["overrides"], prefab, file, path);
+        if (errors_.size() > errorsBefore) return nullptr;
+    }
 
     prefabs_.push_back(prefab);
     auto node = BuildNode(merged, *merged, prefab, "");
     prefabs_.pop_back();
     return node;
+}
+
+// The prefab's document, read and checked once per build; null with why when it cannot be used.
+// missing tells a prefab that is not there from one that cannot be read.
+const Json* Builder::ReadPrefab(const std::string& prefab, std::string& error, bool& missing) {
+    auto& doc = prefabDocs_[prefab];
+    missing = false;
+    if (doc) return doc.get();
+    auto text = Resources::LoadText(prefab);
+    if (!text) {
+        missing = true;
+        return nullptr;
+    }
+    doc = ParseScene(*text, error);
+    if (doc && !doc->is_object()) error = "a scene is one JSON object, its root node";
+    if (doc && error.empty()) error = CheckVersion(*doc);
+    if (!error.empty()) doc = nullptr;
+    return doc.get();
+}
+
+const Json* Builder::PrefabDoc(const std::string& prefab, const std::string& file,
+                               const std::string& path) {
+    std::string error;
+    bool missing = false;
+    const Json* doc = ReadPrefab(prefab, error, missing);
+    if (missing)
+        Error(file, path, "prefab " + prefab + " not found");
+    else if (!doc)
+        Error(prefab, "", error);
+    return doc;
+}
+
+// "overrides": {"Child/Path": {"Text": {"text": "..."}}} sets properties of components inside
+// the prefab before it is built: the key is a node path below the prefab's root ("" for the
+// root), then a component type of that node, then its properties. A path that reaches a
+// prefab instance inside the prefab hands the rest on to that instance's own overrides.
+void Builder::ApplyOverrides(Json& root, const Json& overrides, const std::string& prefab,
+                             const std::string& file, const std::string& path) {
+    if (!overrides.is_object()) {
+        Error(file, path, "\"overrides\" is an object: node path -> component type -> properties");
+        return;
+    }
+    for (auto& [target, byType] : overrides.items()) {
+        std::string where = "override \"" + target + "\": ";
+        bool wellFormed = byType.is_object();
+        for (auto& [type, properties] : byType.items()) {
+            wellFormed = wellFormed && properties.is_object() && !properties.contains("type");
+            for (auto& [key, value] : properties.items())
+                wellFormed = wellFormed && !value.is_null();
+        }
+        if (!wellFormed) {
+            Error(file, path,
+                  where + "give component types, each with an object of property values "
+                          "(no \"type\", no null)");
+            continue;
+        }
+        std::string rest;
+        Json* node = OverrideTarget(root, target, rest);
+        if (!node) {
+            Error(file, path, where + prefab + " has no node " + target);
+            continue;
+        }
+        if (node->contains("prefab")) {
+            // An inner instance: its own overrides take these, over any it gives itself.
+            (*node).merge_patch({{"overrides", {{rest, byType}}}});
+            continue;
+        }
+        for (auto& [type, properties] : byType.items()) {
+            std::string error;
+            const ClassInfo* cls = ClassRegistry::Find(type, &error);
+            if (!cls) {
+                Error(file, path, where + (error.empty() ? "unknown component " + type : error));
+                continue;
+            }
+            Json* component = nullptr;
+            if (auto list = node->find("components"); list != node->end() && list->is_array())
+                for (auto& c : *list)
+                    if (c.is_object() && c.contains("type") && c["type"].is_string() &&
+                        ClassRegistry::Find(c["type"].get<std::string>()) == cls) {
+                        component = &c;
+                        break;
+                    }
+            if (!component) {
+                Error(file, path, where + "the node has no " + type + " component");
+                continue;
+            }
+            for (auto& [key, value] : properties.items())
+                (*component)[key] = value;
+        }
+    }
+}
+
+// The node of a prefab's JSON that an override path names, walking children by name; null
+// when there is none. The walk stops at a prefab instance, leaving the unwalked part in rest.
+Json* Builder::OverrideTarget(Json& root, std::string_view target, std::string& rest) {
+    Json* node = &root;
+    while (!target.empty() && !node->contains("prefab")) {
+        auto slash = target.find('/');
+        std::string_view step = target.substr(0, slash);
+        target = slash == std::string_view::npos ? std::string_view() : target.substr(slash + 1);
+        auto children = node->find("children");
+        if (children == node->end() || !children->is_array()) return nullptr;
+        Json* next = nullptr;
+        for (auto& child : *children)
+            if (child.is_object() && NodeName(child) == step) {
+                next = &child;
+                break;
+            }
+        if (!next) return nullptr;
+        node = next;
+    }
+    rest = std::string(target);
+    return node;
+}
+
+// The name a node's JSON gives it once built: its own, or an unnamed instance's prefab root's.
+// Empty when that cannot be known; the instance reports its own faults when it is built.
+std::string Builder::NodeName(const Json& j, int depth) {
+    if (j.contains("name")) return j["name"].is_string() ? j["name"].get<std::string>() : "";
+    if (!j.contains("prefab")) return "Node";
+    // A prefab whose root is an unnamed instance of a prefab whose root is ...: give up.
+    constexpr int kMaxDepth = 16;
+    std::string error;
+    bool missing = false;
+    const Json* doc =
+        j["prefab"].is_string() && depth < kMaxDepth
+            ? ReadPrefab(SceneResource(j["prefab"].get<std::string>()), error, missing)
+            : nullptr;
+    return doc ? NodeName(*doc, depth + 1) : "";
 }
 
 void Builder::ApplyRect(Node& node, const Json& j, const std::string& file,
@@ -298,9 +450,10 @@ void Builder::AddComponents(Node& node, const Json& list, const std::string& fil
             continue;
         }
         std::string type = c["type"].get<std::string>();
-        const ClassInfo* info = ClassRegistry::Find(type);
+        std::string error;
+        const ClassInfo* info = ClassRegistry::Find(type, &error);
         if (!info) {
-            Error(file, path, "unknown component " + type);
+            Error(file, path, error.empty() ? "unknown component " + type : error);
             continue;
         }
         if (!info->create) {
@@ -400,12 +553,12 @@ void Builder::Bind(const Pending& p) {
               "bind " + p.text + ": write \"Class.m_Field\" or \"Class.m_Field[2]\"");
         return;
     }
-    const ClassInfo* info = ClassRegistry::Find(cls);
+    const ClassInfo* info = ClassRegistry::Find(cls, &error);
     const FieldInfo* f = info ? info->FindField(field) : nullptr;
     if (!f) {
         Error(p.file, p.path,
               "bind " + p.text + ": " +
-                  (info ? cls + " has no bindable field " + field : "unknown class " + cls));
+                  (info ? cls + " has no bindable field " + field : NoClass(cls, error)));
         return;
     }
     // Inside a clone, only binds to owners within it apply: the owners outside already point at
@@ -431,12 +584,12 @@ void Builder::WireClick(const Pending& p) {
         Error(p.file, p.path, "onClick " + p.text + ": write \"Class.Method\"");
         return;
     }
-    const ClassInfo* info = ClassRegistry::Find(cls);
+    const ClassInfo* info = ClassRegistry::Find(cls, &error);
     const HandlerCall* call = info ? info->FindHandler(method) : nullptr;
     if (!call) {
         Error(p.file, p.path,
               "onClick " + p.text + ": " +
-                  (info ? cls + " has no handler " + method : "unknown class " + cls));
+                  (info ? cls + " has no handler " + method : NoClass(cls, error)));
         return;
     }
     auto* button = p.node->GetComponent<Button>();
@@ -481,6 +634,11 @@ void Builder::Commit() {
 // hang); null when anything failed, leaving no trace in the registry.
 std::unique_ptr<Node> BuildScene(const std::shared_ptr<const Json>& doc, const std::string& file,
                                  std::vector<SceneError>& errors, Node* outer) {
+    if (doc->is_object())
+        if (std::string error = CheckVersion(*doc); !error.empty()) {
+            errors.push_back({file, "", error});
+            return nullptr;
+        }
     Builder builder(errors, outer, Builder::Mode::Scene);
     auto root = builder.BuildNode(doc, *doc, file, "");
     if (builder.failed() || !root) return nullptr;

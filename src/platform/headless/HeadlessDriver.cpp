@@ -20,9 +20,8 @@
 #include "platform/headless/SceneProbe.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/VirtualClock.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/Screenshot.h"
-#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/SdlTextMeasurer.h"
 
 namespace Platform::Headless {
 
@@ -31,6 +30,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kFrameSeconds = 1.0 / VirtualClock::kFramesPerSecond;
 constexpr int kTapPointer = 0;
+constexpr size_t kMaxPrintArgs = 16;
 
 // The first scene did not load; its errors are reported as they stand.
 struct SceneFailure {
@@ -73,7 +73,7 @@ std::string MakeTempFolder(std::filesystem::path& made) {
 } // namespace
 
 HeadlessDriver::HeadlessDriver(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
-    : out_(out), err_(err), start_(options.start) {
+    : out_(out), err_(err), start_(options.start), screenshot_(options.screenshot) {
     dataDir_ = options.dataDir.empty() ? MakeTempFolder(tempDir_) : options.dataDir;
     // Listening before the engine starts, so that a damaged preference file is heard.
     log_ = std::make_unique<LogRecorder>(err_);
@@ -143,7 +143,8 @@ void HeadlessDriver::BuildTables() {
     own(commands_, "touch", 4, 4, "touch down|move|up ID X Y", &HeadlessDriver::TouchCommand);
     own(commands_, "key", 1, 1, "key back", &HeadlessDriver::KeyCommand);
     own(commands_, "focus", 1, 1, "focus lost|gained", &HeadlessDriver::Focus);
-    own(commands_, "print", 1, 2, "print KIND [ARGUMENT]", &HeadlessDriver::Print);
+    // Each kind checks its own arguments.
+    own(commands_, "print", 1, kMaxPrintArgs + 1, "print KIND [ARGUMENTS]", &HeadlessDriver::Print);
     own(commands_, "screenshot", 1, 1, "screenshot FILE.png", &HeadlessDriver::Screenshot);
     own(commands_, "quit", 0, 0, "quit", &HeadlessDriver::Quit);
     prints_.clear();
@@ -340,7 +341,8 @@ void HeadlessDriver::Print(const Args& args) {
 
 void HeadlessDriver::Screenshot(const Args& args) {
     engine_->LayoutNow();
-    if (!Sdl::SaveScreenshot(args[0]))
+    if (!screenshot_) throw ScriptError("screenshot: this run cannot draw");
+    if (!screenshot_(args[0]))
         throw ScriptError("screenshot " + ScriptParser::Excerpt(args[0]) + " failed");
 }
 

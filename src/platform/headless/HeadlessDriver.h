@@ -40,6 +40,9 @@ struct HeadlessOptions {
     // Builds the first scene for `start` (the game's classes are the caller's to know); false
     // with one line per problem when it cannot.
     std::function<bool(std::vector<std::string>& errors)> start;
+    // Draws the current frame into a PNG file for `screenshot` (the desktop renderer, which
+    // this frontend does not include); false when it could not. Without it, `screenshot` fails.
+    std::function<bool(const std::string& pngPath)> screenshot;
 };
 
 class HeadlessDriver : private ScriptHost {
@@ -101,6 +104,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::function<bool(std::vector<std::string>& errors)> start_;
+    std::function<bool(const std::string& pngPath)> screenshot_;
     std::string dataDir_;
     std::filesystem::path tempDir_; // removed at the end when the run made it
     std::unique_ptr<LogRecorder> log_;

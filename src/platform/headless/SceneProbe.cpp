@@ -72,6 +72,9 @@ Button* SceneProbe::FindTappableButton(std::string_view handler, std::string& er
         error = "a handler is written Class.Method";
         return nullptr;
     }
+    // A bare name that two classes share says so, rather than matching no button.
+    error.clear();
+    if (!ClassRegistry::Find(requested.className, &error) && !error.empty()) return nullptr;
     std::vector<Button*> buttons;
     engine_.root()->GetComponentsInChildren(buttons, true);
     int wired = 0;
@@ -111,9 +114,10 @@ Json SceneProbe::DescribeField(std::string_view request, std::string& error) con
         error = "a field is written Class.m_Field or Class.m_Field[N]";
         return nullptr;
     }
-    const ClassInfo* cls = ClassRegistry::Find(req.className);
+    const ClassInfo* cls = ClassRegistry::Find(req.className, &error);
     if (!cls) {
-        error = "no class is registered as " + ScriptParser::Excerpt(req.className);
+        if (error.empty())
+            error = "no class is registered as " + ScriptParser::Excerpt(req.className);
         return nullptr;
     }
     const FieldInfo* info = cls->FindField(req.member);

@@ -1,6 +1,6 @@
 #pragma once
 // How scripts find things in the running scene by the names the game uses: the button wired to
-// a handler ("PopupAlert.OnOk") and the node bound to a field ("PopupAlert.m_Title[2]").
+// a handler ("Dialog.OnOk") and the node bound to a field ("Dialog.m_Title[2]").
 
 #include <string>
 #include <string_view>

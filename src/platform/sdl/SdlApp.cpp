@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -14,9 +13,9 @@
 #include "platform/sdl/SdlDeviceServices.h"
 #include "platform/sdl/SdlEventRouter.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlTextMeasurer.h"
 #include "platform/sdl/SdlWallClock.h"
 #include "platform/sdl/SessionRecorder.h"
+#include "platform/text/SdlTextMeasurer.h"
 
 namespace Platform::Sdl {
 
@@ -51,7 +50,7 @@ SDL_Point InitialWindowSize() {
 // listening yet.
 void ReportFailure(const std::string& text) {
     Log::Error(text);
-    std::fprintf(stderr, "findlet: %s\n", text.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "findlet: %s", text.c_str());
 }
 
 std::string DefaultDataFolder() {

@@ -126,7 +126,12 @@ void SessionRecorder::Record(const Core::InputEvent& e) {
              Number(e.position.x) + " " + Number(e.position.y));
         break;
     case Kind::Key:
-        Line("key back");
+        // A switch, so that a new key cannot be recorded as another.
+        switch (e.key) {
+        case Key::Back:
+            Line("key back");
+            break;
+        }
         ++played_; // the driver runs the frame that reads the key
         break;
     case Kind::Focus:

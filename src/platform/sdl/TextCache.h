@@ -10,7 +10,7 @@
 
 #include "platform/Math.h"
 #include "platform/Text.h"
-#include "platform/sdl/TextLayout.h"
+#include "platform/text/TextLayout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -9,7 +9,7 @@
 
 #include "platform/Math.h"
 #include "platform/Text.h"
-#include "platform/sdl/FontLibrary.h"
+#include "platform/text/FontLibrary.h"
 
 namespace Platform::Sdl {
 

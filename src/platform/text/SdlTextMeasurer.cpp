@@ -1,7 +1,7 @@
-#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/text/SdlTextMeasurer.h"
 
 #include "platform/core/EngineCore.h"
-#include "platform/sdl/TextLayout.h"
+#include "platform/text/TextLayout.h"
 
 namespace Platform::Sdl {
 
@@ -26,7 +26,9 @@ Vec2 SdlTextMeasurer::Measure(const Text& text, float wrapWidth, float scale) {
     TextLayout layout = LayoutText(*fonts_, text.text(), style, wrapPixels);
     Vec2 pixels{layout.width, layout.height};
     if (cache_.size() >= kMaxRemembered) cache_.clear();
-    cache_.emplace(Key(key), pixels);
+    cache_.emplace(Key{std::string(key.text), key.bold, key.pixelSize, key.richText,
+                       key.lineSpacing, key.wrapPixels},
+                   pixels);
     return pixels * (1 / scale);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/FontLibrary.h"
+#include "platform/text/FontLibrary.h"
 
 #include <SDL2/SDL_ttf.h>
 

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""The include check on small planted trees: each forbidden include is found and named, and the
+includes the rules allow pass."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_includes.py")
+
+# Files every planted tree has, so that quoted includes resolve to real files.
+TREE = [
+    "main.cpp",
+    "kestrel/RecordJson.h",
+    "data/Locale.h",
+    "player/LXUser.h",
+    "app/PopupManager.h",
+    "ingame/UIController.h",
+    "meta/UIController.h",
+    "shell/Findlet.h",
+    "platform/Node.h",
+    "platform/core/EngineCore.h",
+    "platform/text/FontLibrary.h",
+    "platform/sdl/SdlApp.h",
+    "platform/headless/HeadlessDriver.h",
+    "platform/services/HttpWorker.h",
+]
+
+# (case name, file, include line, the rule's words in the report or None when allowed)
+CASES = [
+    ("game includes a lower tier", "player/X.cpp", '"data/Locale.h"', None),
+    ("game includes its own tier", "meta/X.cpp", '"ingame/UIController.h"', None),
+    ("game includes the interfaces", "data/X.cpp", '"platform/Node.h"', None),
+    ("game includes the standard library", "data/X.cpp", "<vector>", None),
+    ("game includes the engine core", "data/X.cpp", '"platform/core/EngineCore.h"',
+     "game code sees only the platform interfaces"),
+    ("game includes a frontend", "meta/X.h", '"platform/sdl/SdlApp.h"',
+     "game code sees only the platform interfaces"),
+    ("game includes the headless driver", "app/X.cpp", '"platform/headless/HeadlessDriver.h"',
+     "game code sees only the platform interfaces"),
+    ("game includes services", "app/X.cpp", '"platform/services/HttpWorker.h"',
+     "game code sees only the platform interfaces"),
+    ("game includes SDL", "app/X.cpp", "<SDL2/SDL.h>", "SDL belongs to"),
+    ("game includes curl", "app/X.cpp", "<curl/curl.h>", "a network library belongs to"),
+    ("game includes an OS header", "data/X.cpp", "<unistd.h>", "an operating-system header"),
+    ("game opens files itself", "player/X.cpp", "<fstream>", "only through the platform"),
+    ("data includes player", "data/X.cpp", '"player/LXUser.h"',
+     "data stands below player in the folder order"),
+    ("helpers include data", "kestrel/X.cpp", '"data/Locale.h"',
+     "kestrel stands below data in the folder order"),
+    ("a screen includes the shell", "ingame/X.cpp", '"shell/Findlet.h"',
+     "ingame stands below shell"),
+    ("a relative path up into a higher tier", "data/X.cpp", '"../player/LXUser.h"',
+     "data stands below player"),
+    ("interfaces include the core", "platform/X.h", '"platform/core/EngineCore.h"',
+     "platform/platform may not include platform/core"),
+    ("core includes a frontend", "platform/core/X.cpp", '"platform/sdl/SdlApp.h"',
+     "platform/core may not include platform/sdl"),
+    ("the platform includes game code", "platform/core/X.cpp", '"data/Locale.h"',
+     "the platform never includes game code"),
+    ("headless includes sdl", "platform/headless/X.cpp", '"platform/sdl/SdlApp.h"',
+     "the frontends never include each other"),
+    ("sdl includes headless", "platform/sdl/X.cpp", '"platform/headless/HeadlessDriver.h"',
+     "the frontends never include each other"),
+    ("both frontends include the shared text module", "platform/headless/X.cpp",
+     '"platform/text/FontLibrary.h"', None),
+    ("the text module includes a frontend", "platform/text/X.cpp", '"platform/sdl/SdlApp.h"',
+     "platform/text may not include platform/sdl"),
+    ("headless includes SDL itself", "platform/headless/X.cpp", "<SDL2/SDL.h>", "SDL belongs to"),
+    ("the composition root includes everything", "main.cpp", '"platform/sdl/SdlApp.h"', None),
+    ("a folder the rules do not know", "widgets/X.cpp", "<vector>",
+     "a folder the include rules do not know"),
+]
+
+
+def run_check(files):
+    """Plants the files ({path: text}) in a fresh tree and runs the check on it."""
+    with tempfile.TemporaryDirectory() as root:
+        for path in TREE:
+            files.setdefault(path, "")
+        for path, text in files.items():
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+        result = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+        return result.returncode, result.stdout
+
+
+class IncludeRules(unittest.TestCase):
+    def test_cases(self):
+        for name, path, include, rule in CASES:
+            with self.subTest(name):
+                status, report = run_check({path: f"#pragma once\n#include {include}\n"})
+                if rule is None:
+                    self.assertEqual(status, 0, report)
+                else:
+                    self.assertEqual(status, 1, report)
+                    # The line names the file, the line number, the include and the rule.
+                    self.assertIn(f"src/{path}", report)
+                    self.assertIn(rule, report)
+                    if "do not know" not in rule:
+                        self.assertIn(f"src/{path}:2: #include {include}", report)
+
+    def test_every_forbidden_include_is_listed(self):
+        status, report = run_check({
+            "data/A.cpp": '#include "player/LXUser.h"\n#include <vector>\n',
+            "app/B.cpp": '#  include "platform/core/EngineCore.h"\n',
+        })
+        self.assertEqual(status, 1)
+        self.assertIn("src/data/A.cpp:1:", report)
+        self.assertIn("src/app/B.cpp:1:", report)
+        self.assertIn("2 forbidden include(s)", report)
+
+    def test_commented_out_include_is_ignored(self):
+        # A line comment before the directive makes it no include; the check must agree.
+        status, report = run_check({"data/A.cpp": '// #include "player/LXUser.h"\n'})
+        self.assertEqual(status, 0, report)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -8,7 +8,10 @@ import sys
 import tempfile
 import unittest
 
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_includes.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, "check_includes.py")
+sys.path.insert(0, HERE)
+import check_includes  # noqa: E402
 
 # Files every planted tree has, so that quoted includes resolve to real files.
 TREE = [
@@ -75,29 +78,43 @@ CASES = [
 ]
 
 
+def plant(root, files):
+    """Writes the files ({path: text}) and the common tree under root."""
+    for path in TREE:
+        files.setdefault(path, "")
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
 def run_check(files):
-    """Plants the files ({path: text}) in a fresh tree and runs the check on it."""
+    """Plants the files in a fresh tree and runs the check on it as ./dev test does: the exit
+    status and the report."""
     with tempfile.TemporaryDirectory() as root:
-        for path in TREE:
-            files.setdefault(path, "")
-        for path, text in files.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w") as f:
-                f.write(text)
+        plant(root, files)
         result = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
         return result.returncode, result.stdout
 
 
 class IncludeRules(unittest.TestCase):
     def test_cases(self):
-        for name, path, include, rule in CASES:
-            with self.subTest(name):
-                status, report = run_check({path: f"#pragma once\n#include {include}\n"})
-                if rule is None:
-                    self.assertEqual(status, 0, report)
-                else:
-                    self.assertEqual(status, 1, report)
+        # One tree for the whole table; each case adds its one file and takes it away again.
+        with tempfile.TemporaryDirectory() as root:
+            plant(root, {})
+            for name, path, include, rule in CASES:
+                with self.subTest(name):
+                    full = os.path.join(root, path)
+                    made = not os.path.isdir(os.path.dirname(full))
+                    plant(root, {path: f"#pragma once\n#include {include}\n"})
+                    report = "\n".join(check_includes.check(root)[0])
+                    os.remove(full)
+                    if made:
+                        os.rmdir(os.path.dirname(full))
+                    if rule is None:
+                        self.assertEqual(report, "")
+                        continue
                     # The line names the file, the line number, the include and the rule.
                     self.assertIn(f"src/{path}", report)
                     self.assertIn(rule, report)

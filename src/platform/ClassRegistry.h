@@ -25,8 +25,7 @@ using Json = nlohmann::ordered_json;
 using PropertySetter = std::function<bool(Component&, const Json&, std::string& error)>;
 // Points a field of the owner at the bound node or one of its components; index is the array
 // slot for array fields and -1 otherwise.
-using FieldBinder =
-    std::function<bool(Component& owner, Node& node, int index, std::string& error)>;
+using FieldBinder = std::function<bool(Component& owner, Node& node, int index, std::string& error)>;
 using HandlerCall = std::function<void(Component&)>;
 
 struct FieldInfo {
@@ -97,7 +96,7 @@ public:
     template <class E>
     ClassBuilder& Enum(std::string name, E T::*member, std::map<std::string, E> names) {
         info_.properties[std::move(name)] = [member, names](Component& c, const Json& j,
-                                                            std::string& e) {
+                                                             std::string& e) {
             auto it = j.is_string() ? names.find(j.get<std::string>()) : names.end();
             if (it == names.end()) {
                 e = "unknown value " + j.dump();
@@ -108,8 +107,7 @@ public:
         };
         return *this;
     }
-    ClassBuilder& Property(std::string name,
-                           std::function<bool(T&, const Json&, std::string&)> set) {
+    ClassBuilder& Property(std::string name, std::function<bool(T&, const Json&, std::string&)> set) {
         info_.properties[std::move(name)] = [set](Component& c, const Json& j, std::string& e) {
             return set(static_cast<T&>(c), j, e);
         };
@@ -144,9 +142,7 @@ public:
     }
 
     ClassBuilder& Handler(std::string name, void (T::*method)()) {
-        info_.handlers[std::move(name)] = [method](Component& c) {
-            (static_cast<T&>(c).*method)();
-        };
+        info_.handlers[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
         return *this;
     }
 

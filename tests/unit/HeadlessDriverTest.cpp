@@ -197,6 +197,7 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
         {"start", "start was already run"},
         {"tap \"FieldOwner.OnPress", "is not closed"},
         {"tap Nobody", "a handler is written Class.Method"},
+        {"screenshot shot.png", "screenshot: this run cannot draw"}, // no renderer handed over
     };
     for (auto [line, reason] : cases) {
         Outcome run = RunScript("start\nprint static Time.frameCount\n" + std::string(line) +

@@ -1,7 +1,7 @@
 #include "puzzle/Board.h"
 
+#include <cmath>
 #include <fmt/format.h>
-#include <limits>
 
 #include "platform/Utf8.h"
 
@@ -10,18 +10,29 @@ namespace {
 
 using Platform::Json;
 
-// Level files are outside data: a value of the wrong type reads as zero or empty, never throws.
+// The number as a 32-bit integer when it is one (a float only when it is whole); none otherwise.
+std::optional<int32_t> WholeNumber(const Json& j) {
+    double v;
+    if (j.is_number_unsigned())
+        v = double(j.get<uint64_t>());
+    else if (j.is_number_integer())
+        v = double(j.get<int64_t>());
+    else if (j.is_number_float())
+        v = j.get<double>();
+    else
+        return std::nullopt;
+    if (!(v >= INT32_MIN && v <= INT32_MAX) || v != std::trunc(v)) return std::nullopt;
+    return int32_t(v);
+}
+
+// Level files are outside data: a value of the wrong type reads as zero, never throws, and a
+// fraction is cut off as an integer reading of a number would.
 int32_t IntOf(const Json& j) {
-    if (j.is_number_integer()) {
-        auto v = j.get<int64_t>();
-        if (j.is_number_unsigned() && j.get<uint64_t>() > uint64_t(INT32_MAX)) return 0;
-        return v >= INT32_MIN && v <= INT32_MAX ? int32_t(v) : 0;
-    }
     if (j.is_number_float()) {
         double v = j.get<double>();
         return v >= INT32_MIN && v <= INT32_MAX ? int32_t(v) : 0;
     }
-    return 0;
+    return WholeNumber(j).value_or(0);
 }
 
 std::u16string TextOf(const Json& j) {
@@ -48,16 +59,7 @@ size_t CountOf(const Json& j) {
 }
 
 bool IsWholeNumber(const Json& j) {
-    if (j.is_number_integer()) {
-        if (j.is_number_unsigned()) return j.get<uint64_t>() <= uint64_t(INT32_MAX);
-        auto v = j.get<int64_t>();
-        return v >= INT32_MIN && v <= INT32_MAX;
-    }
-    if (j.is_number_float()) {
-        double v = j.get<double>();
-        return v >= INT32_MIN && v <= INT32_MAX && v == double(int64_t(v));
-    }
-    return false;
+    return WholeNumber(j).has_value();
 }
 
 std::string Quoted(std::u16string_view word) {

@@ -204,6 +204,7 @@ void CharacterGrid::Clear() {
     for (Image* bar : highlights)
         bar->node()->Destroy();
     highlights.clear();
+    barCells_.clear();
     for (Node* fx : _hintPool)
         fx->SetActive(false);
     if (gridContainer) {
@@ -222,6 +223,11 @@ CharacterGridItem* CharacterGrid::ItemAt(Position p) const {
 Vec2 CharacterGrid::CellScreenCenter(Position p) const {
     CharacterGridItem* item = ItemAt(p);
     return item ? item->node()->ScreenCenter() : Vec2{};
+}
+
+float CharacterGrid::ScreenCellSpacing() const {
+    if (!gridContainer) return currentCellSize;
+    return currentCellSize * gridContainer->worldMatrix().ApplyVector({1, 0}).Length();
 }
 
 CharacterGridItem* CharacterGrid::GetCharacterItemAtPosition(Vec2 screenPoint) const {
@@ -406,6 +412,7 @@ Image* CharacterGrid::HighlightWord(Position start, Position end, bool useSelect
     Image* bar = CreateNewHighlight();
     if (!bar) return nullptr;
     highlights.push_back(bar);
+    barCells_.emplace_back(start, end);
     PositionHighlight(bar, startItem, endItem);
     SetTextColor(startItem, endItem, letterHighlightedColor, true);
     if (useSelectedColour && selectingHighlight) bar->color = selectingHighlight->color;

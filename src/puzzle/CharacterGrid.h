@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -47,7 +48,7 @@ public:
     Platform::Node* hintFxT = nullptr;  // template of the word-hint effect (bound)
     std::array<float, 5> hintFxSizes{}; // word-hint effect size for 4, 6, 8, 10, 12 rows
 
-    // Templates in the prefab (bound), copied by the Create… operations.
+    // Templates in the prefab (bound), copied by the pools and the Create… operations.
     Platform::Node* m_CellTemplate = nullptr;         // a CharacterGridItem with its label
     Platform::Node* m_HighlightTemplate = nullptr;    // an Image
     Platform::Node* m_FloatingTextTemplate = nullptr; // a Text
@@ -119,6 +120,11 @@ public:
     CharacterGridItem* ItemAt(Position p) const;
     // A cell's centre in screen space (reference units, top-left origin, y down), for drivers.
     Platform::Vec2 CellScreenCenter(Position p) const;
+    // The on-screen distance between neighbouring cell centres (the cell size times any scale
+    // the screen puts on the grid).
+    float ScreenCellSpacing() const;
+    // The cells each found-word bar runs between, in the order of highlights.
+    const std::vector<std::pair<Position, Position>>& HighlightCells() const { return barCells_; }
     int HighlightColorIndex() const { return _highlightColorIdx; }
     const std::vector<Platform::Node*>& HintEffects() const { return _hintPool; }
 
@@ -140,6 +146,7 @@ private:
     std::vector<Platform::Node*> _hintPool;
     int _highlightColorIdx = 0;
     float barHeight_ = 1; // the bar template's own height, which scaling keeps
+    std::vector<std::pair<Position, Position>> barCells_;
 };
 
 } // namespace Vellum::WordSearch

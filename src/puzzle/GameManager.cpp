@@ -63,8 +63,8 @@ void GameManager::OnDestroy() {
 void GameManager::Schedule(std::function<void()> action, float seconds) {
     // The stage end must still arrive when the in-game screen is switched off within the delay.
     std::weak_ptr<void> alive = node()->LifeToken();
-    auto guarded = [alive, action = std::move(action)] {
-        if (!alive.expired()) action();
+    auto guarded = [this, alive, serial = _boardSerial, action = std::move(action)] {
+        if (!alive.expired() && serial == _boardSerial) action();
     };
     if (App::AppCommon::instance)
         App::AppCommon::instance->DelayCall(std::move(guarded), seconds);
@@ -94,6 +94,7 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
         // Whatever the grid still shows belongs to an earlier stage and must not be played on.
         Clear();
         ActiveBoard.reset();
+        ++_boardSerial;
         return false;
     }
 
@@ -108,10 +109,11 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
     SetupGame(std::move(*board), size, isBonusCoinComplete);
     _missionComplete = true;
     if (!isMissionComplete) {
+        // A timer still running from an earlier stage must not fail this one's mission.
         std::weak_ptr<void> alive = node()->LifeToken();
         header.CallStartTimer(
-            [this, alive] {
-                if (!alive.expired()) _missionComplete = false;
+            [this, alive, serial = _boardSerial] {
+                if (!alive.expired() && serial == _boardSerial) _missionComplete = false;
             },
             missionTimeSec);
     }
@@ -120,6 +122,7 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
 }
 
 void GameManager::SetupGame(Board board, int size, bool placeCoin) {
+    ++_boardSerial;
     ActiveBoard = std::move(board);
     const Board& active = *ActiveBoard;
     if (characterGrid) characterGrid->Setup(active, CellSizeFor(size));
@@ -187,6 +190,11 @@ void GameManager::Clear() {
 }
 
 void GameManager::Reflect() {
+    // Forget the stage's holders with each engine, so a new one never sees the last one's.
+    [[maybe_unused]] static const bool resetRegistered = Platform::Engine::RegisterReset([] {
+        _id = nullptr;
+        StageHeader::Current() = {};
+    });
     Platform::ClassBuilder<GameManager>("GameManager", "Vellum.WordSearch.GameManager")
         .Field("characterGrid", &GameManager::characterGrid)
         .Field("wordList", &GameManager::wordList);

@@ -61,7 +61,8 @@ public:
 
 private:
     // Runs action after seconds of game time on the application object, which outlives the
-    // in-game screen (falls back to this component when there is none).
+    // in-game screen (falls back to this component when there is none), unless another board
+    // has been set up in the meantime: a late stage end must not end the next stage.
     void Schedule(std::function<void()> action, float seconds);
 
     static GameManager* _id;
@@ -69,6 +70,7 @@ private:
     int _day = 0;
     int _stg = 0;
     bool _missionComplete = true;
+    int _boardSerial = 0; // counts boards set up, so delayed calls know their own
 };
 
 } // namespace Vellum::WordSearch

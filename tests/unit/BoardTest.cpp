@@ -1,6 +1,9 @@
 // Reading level files: what a sound file gives, and that every broken one is refused with a
 // reason instead of reaching the grid.
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "platform/Utf8.h"
 #include "puzzle/Board.h"
@@ -152,3 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 } // namespace
+
+// The game's own reader over every level file the build ships: the generator and the reader
+// must agree on the format.
+TEST(LevelFilesTest, EveryShippedLevelReadsAsASoundBoard) {
+    namespace fs = std::filesystem;
+    fs::path text = fs::path(FINDLET_TEST_RESOURCES_DIR) / "text";
+    size_t files = 0;
+    for (const char* folder : {"level", "level_en", "level_ja"}) {
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(text / folder, ec);
+             !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            std::ifstream in(it->path(), std::ios::binary);
+            std::string content((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+            std::string fault;
+            auto board = Board::Parse(content, fault);
+            ++files;
+            if (!board) {
+                ADD_FAILURE() << it->path().filename() << ": " << fault;
+                continue;
+            }
+            // The stage name carries the grid size: level_8x8_3 holds an 8 x 8 grid.
+            std::string name = it->path().stem().string();
+            int size = std::stoi(name.substr(name.find('_') + 1));
+            EXPECT_EQ(board->rows, size) << name;
+            EXPECT_EQ(board->cols, size) << name;
+        }
+    }
+    if (files == 0) GTEST_SKIP() << "no level files in the resources";
+}

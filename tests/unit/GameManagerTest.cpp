@@ -156,6 +156,17 @@ TEST_F(GameManagerTest, HintShowsTheEarliestUnfoundWordUntilItIsFound) {
         EXPECT_FALSE(fx->activeSelf());
 }
 
+TEST_F(GameManagerTest, AOneLetterHintSitsOnItsCell) {
+    ASSERT_TRUE(Start(Level(kRows, {{"X", 0, 3, 0, 0}})));
+    gm->HintHighlightWord();
+    auto& fx = grid->HintEffects();
+    Platform::Vec2 cell = grid->ItemAt({0, 3})->node()->WorldPosition();
+    EXPECT_TRUE(fx[0]->activeSelf());
+    EXPECT_NEAR(fx[0]->WorldPosition().x, cell.x, 0.01);
+    EXPECT_NEAR(fx[0]->WorldPosition().y, cell.y, 0.01);
+    EXPECT_FALSE(fx[1]->activeSelf());
+}
+
 TEST_F(GameManagerTest, TheFoundWordFloatsUpAndFades) {
     ASSERT_TRUE(Start(Level(kRows, kWords)));
     Drag({{0, 0}, {0, 2}});
@@ -193,6 +204,29 @@ TEST_F(GameManagerTest, TheStageEndsTwoSecondsAfterTheLastWord) {
     EXPECT_TRUE(grid->highlights.empty());
     EXPECT_EQ(words.calls.back(), "Clear");
     EXPECT_EQ(words.calls[words.calls.size() - 2], "SetAni 3");
+}
+
+TEST_F(GameManagerTest, ALateStageEndDoesNotEndTheNextStage) {
+    ASSERT_TRUE(Start(Level(kRows, kWords)));
+    FindAll();
+    Seconds(1); // the player leaves and opens the next stage before the end arrives
+    ASSERT_TRUE(Start(Level(kRows, kWords)));
+    Seconds(2);
+    EXPECT_TRUE(ends.empty());
+    EXPECT_EQ(gm->ActiveGameState, GameManager::GameState::BoardActive);
+    EXPECT_EQ(grid->characterItems.size(), 4u);
+    EXPECT_EQ(header.back(), "SetAnswerCnt 0/4");
+}
+
+TEST_F(GameManagerTest, AnEarlierStagesTimerDoesNotFailTheNextMission) {
+    ASSERT_TRUE(Start(Level(kRows, kWords)));
+    auto earlierExpiry = timerExpiry;
+    ASSERT_TRUE(Start(Level(kRows, kWords), true)); // mission already done: no timer of its own
+    earlierExpiry();
+    FindAll();
+    Seconds(2.1);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_TRUE(ends[0].mission);
 }
 
 TEST_F(GameManagerTest, TheMissionFailsWhenItsTimerRunsOut) {

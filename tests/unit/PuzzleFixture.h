@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "shell/GameClasses.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -21,6 +20,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/StageHeader.h"
 #include "puzzle/WordList.h"
+#include "shell/GameClasses.h"
 
 // The word balloons, reduced to what the stage flow asked of them.
 class RecordingWordList : public Vellum::WordSearch::WordList {
@@ -76,7 +76,7 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
-        for (const char* file : {"scenes/ingame/CharacterGrid.json", "anim/HintPulse.json"})
+        for (const char* file : {"scenes/ingame/CharacterGrid.json", "anim/fx_hint.json"})
             CopyContent(file);
         Platform::RegisterEngineClasses();
         RegisterGameClasses();
@@ -103,7 +103,6 @@ protected:
     }
 
     void TearDown() override {
-        Vellum::WordSearch::StageHeader::Current() = {};
         Platform::Log::RemoveHandler(logHandler);
         EngineFixture::TearDown();
     }

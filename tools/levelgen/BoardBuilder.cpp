@@ -96,6 +96,7 @@ bool BoardBuilder::PickWords(int size, int day, int difficulty, Rng& rng) {
             int index = bucket[rng.Below(uint32_t(bucket.size()))];
             if (lastUsedDay_[size_t(index)] + kRepeatGapDays >= day) continue;
             const std::u16string& word = list_.Words()[size_t(index)];
+            // A word drawn twice clashes with itself.
             bool clash = false;
             for (int other : picked_)
                 clash = clash || Overlaps(word, list_.Words()[size_t(other)]);

@@ -11,7 +11,6 @@
 #include "LevelFile.h"
 #include "Readings.h"
 #include "Text.h"
-#include "WordList.h"
 
 namespace LevelGen {
 
@@ -30,10 +29,6 @@ constexpr double kMaxMixDistance = 0.1;
 // A letter this common in words must be at least this share of its word share in the fill.
 constexpr double kCommonLetterShare = 0.01;
 constexpr double kMinFillRatio = 0.5;
-
-std::string Quote(std::u16string_view word) {
-    return ToUtf8(word);
-}
 
 std::string Cell(int row, int col) {
     return "(" + std::to_string(row) + ", " + std::to_string(col) + ")";
@@ -95,7 +90,7 @@ void LevelChecker::CheckBoard(const std::string& name, int size, const LevelBoar
         for (int col = 0; col < size; ++col)
             if (!language_->isCell(board.At(row, col)))
                 Fault(name, "cell " + Cell(row, col) + " holds " +
-                                Quote(std::u16string(1, board.At(row, col))) +
+                                ToUtf8(std::u16string(1, board.At(row, col))) +
                                 ", which is not a letter of this market");
 
     CountRange range = WordCountRange(size);
@@ -117,23 +112,23 @@ void LevelChecker::CheckBoard(const std::string& name, int size, const LevelBoar
         cellsOf.push_back(cells);
         int length = int(cells.size());
         if (length > size)
-            Fault(name, "word " + Quote(word) + " is " + std::to_string(length) +
+            Fault(name, "word " + ToUtf8(word) + " is " + std::to_string(length) +
                             " cells long, longer than the side " + std::to_string(size));
         else if (length < language_->minLength)
-            Fault(name, "word " + Quote(word) + " is shorter than " +
+            Fault(name, "word " + ToUtf8(word) + " is shorter than " +
                             std::to_string(language_->minLength) + " cells");
         for (size_t j = 0; j < i; ++j)
-            if (board.words[j] == word) Fault(name, "word " + Quote(word) + " is listed twice");
+            if (board.words[j] == word) Fault(name, "word " + ToUtf8(word) + " is listed twice");
         for (char16_t unit : cells)
             if (!language_->isCell(unit)) {
-                Fault(name, "word " + Quote(word) + " holds a character of no grid");
+                Fault(name, "word " + ToUtf8(word) + " holds a character of no grid");
                 break;
             }
     }
 
     std::vector<char> covered(board.cells.size(), 0);
     for (const Placement& placement : board.placements) {
-        std::string what = "the placement of " + Quote(placement.word);
+        std::string what = "the placement of " + ToUtf8(placement.word);
         long uses = std::count(board.words.begin(), board.words.end(), placement.word);
         if (uses == 0) Fault(name, what + " names no word of the board");
         std::u16string cells = CellsOf(placement.word);
@@ -156,16 +151,16 @@ void LevelChecker::CheckBoard(const std::string& name, int size, const LevelBoar
         }
         if (read != cells)
             Fault(name, what + " at " + Cell(placement.row, placement.col) + " " +
-                            kDirectionNames[placement.direction] + " reads " + Quote(read));
+                            kDirectionNames[placement.direction] + " reads " + ToUtf8(read));
         if (difficultyKnown && !DirectionAllowed(difficulty, placement.direction))
-            Fault(name, Quote(placement.word) + " runs " + kDirectionNames[placement.direction] +
+            Fault(name, ToUtf8(placement.word) + " runs " + kDirectionNames[placement.direction] +
                             ", which difficulty " + std::to_string(difficulty) + " does not use");
     }
     for (const std::u16string& word : board.words) {
         long placed = std::count_if(board.placements.begin(), board.placements.end(),
                                     [&](const Placement& p) { return p.word == word; });
         if (placed != 1)
-            Fault(name, "word " + Quote(word) + " has " + std::to_string(placed) +
+            Fault(name, "word " + ToUtf8(word) + " has " + std::to_string(placed) +
                             " placements, not one");
     }
 
@@ -180,15 +175,20 @@ void LevelChecker::CheckBoard(const std::string& name, int size, const LevelBoar
             for (const Reading& reading : readings)
                 places += std::string(places.empty() ? ": " : ", ") +
                           Cell(reading.row, reading.col) + " " + kDirectionNames[reading.direction];
-            Fault(name, "word " + Quote(board.words[i]) + " can be read in " +
+            Fault(name, "word " + ToUtf8(board.words[i]) + " can be read in " +
                             std::to_string(readings.size()) + " places" + places);
         }
         for (size_t j = 0; j < cellsOf.size(); ++j) {
-            if (j == i || cellsOf[j].size() <= cells.size()) continue;
-            if (cellsOf[j].find(cells) != std::u16string::npos ||
-                Reversed(cellsOf[j]).find(cells) != std::u16string::npos)
+            if (j == i || cellsOf[j].size() < cells.size()) continue;
+            bool inside = cellsOf[j].find(cells) != std::u16string::npos ||
+                          Reversed(cellsOf[j]).find(cells) != std::u16string::npos;
+            if (!inside) continue;
+            if (cellsOf[j].size() > cells.size())
                 Fault(name,
-                      "word " + Quote(board.words[i]) + " lies inside " + Quote(board.words[j]));
+                      "word " + ToUtf8(board.words[i]) + " lies inside " + ToUtf8(board.words[j]));
+            else if (j > i) // one fault for the pair
+                Fault(name, "words " + ToUtf8(board.words[i]) + " and " + ToUtf8(board.words[j]) +
+                                " read as each other");
         }
     }
 
@@ -215,10 +215,10 @@ void LevelChecker::CheckRepeats() {
         for (size_t i = 1; i < list.size(); ++i) {
             int gap = list[i].day - list[i - 1].day;
             if (gap == 0)
-                Fault(*list[i].file, "word " + Quote(word) + " is also on " + *list[i - 1].file +
+                Fault(*list[i].file, "word " + ToUtf8(word) + " is also on " + *list[i - 1].file +
                                          " of the same day");
             else if (gap <= kRepeatGapDays)
-                Fault(*list[i].file, "word " + Quote(word) + " was already on " +
+                Fault(*list[i].file, "word " + ToUtf8(word) + " was already on " +
                                          *list[i - 1].file + ", " + std::to_string(gap) +
                                          (gap == 1 ? " day" : " days") + " earlier");
         }
@@ -294,7 +294,7 @@ void LevelChecker::CheckLetterMix() {
         double fillShare = double(fillLetters_[unit]) / double(fillTotal);
         distance += std::fabs(wordShare - fillShare) / 2;
         if (wordShare >= kCommonLetterShare && fillShare < wordShare * kMinFillRatio)
-            Fault(market, "letter " + Quote(std::u16string(1, unit)) + " makes " +
+            Fault(market, "letter " + ToUtf8(std::u16string(1, unit)) + " makes " +
                               Percent(wordShare) + " of the word letters but only " +
                               Percent(fillShare) + " of the fill");
     }

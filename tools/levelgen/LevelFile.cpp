@@ -49,13 +49,10 @@ void AppendString(std::u16string_view text, std::string& out) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(unit));
             out += escaped;
+        } else if (unit < 0x80) {
+            out.push_back(char(unit));
         } else {
-            char32_t cp = unit;
-            if (cp < 0x80) {
-                out.push_back(char(cp));
-            } else {
-                out += ToUtf8(std::u16string_view(&unit, 1));
-            }
+            out += ToUtf8(std::u16string_view(&unit, 1));
         }
     }
     out.push_back('"');

@@ -17,4 +17,10 @@ using BoardSink = std::function<void(int size, int day, const LevelBoard& board)
 // cannot fill a board.
 bool GenerateMarket(const WordList& list, uint64_t seed, const BoardSink& sink, std::string& error);
 
+// Generates the market into `folder` (which must exist), one file per board, each written whole
+// from one buffer. False, with the reason in `error`, when a board cannot be built or a file
+// cannot be written.
+bool WriteMarketFiles(const WordList& list, uint64_t seed, const std::string& folder,
+                      std::string& error);
+
 } // namespace LevelGen

@@ -1,6 +1,5 @@
 #include "WordList.h"
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>

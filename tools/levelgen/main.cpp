@@ -7,35 +7,17 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "Language.h"
 #include "LevelChecker.h"
-#include "LevelFile.h"
 #include "MarketLevels.h"
 #include "WordList.h"
 
 namespace {
 
 using namespace LevelGen;
-
-bool WriteWhole(const std::string& path, const std::string& data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += size_t(n);
-    }
-    return ::close(fd) == 0;
-}
 
 int Generate(const std::string& wordsDir, const std::string& outDir, uint64_t seed) {
     bool listsOk = true;
@@ -50,9 +32,8 @@ int Generate(const std::string& wordsDir, const std::string& outDir, uint64_t se
     }
     if (!listsOk) return 1;
 
-    std::string data;
     for (const WordList& list : lists) {
-        std::string folder = outDir + "/" + std::string(list.language().folder) + "/";
+        std::string folder = outDir + "/" + std::string(list.language().folder);
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) {
@@ -60,24 +41,9 @@ int Generate(const std::string& wordsDir, const std::string& outDir, uint64_t se
                          error.message().c_str());
             return 1;
         }
-        bool written = true;
-        std::string failed;
-        auto sink = [&](int size, int day, const LevelBoard& board) {
-            data.clear();
-            WriteLevelJson(board, data);
-            std::string path = folder + LevelFileName(size, day);
-            if (written && !WriteWhole(path, data)) {
-                written = false;
-                failed = path;
-            }
-        };
         std::string reason;
-        if (!GenerateMarket(list, seed, sink, reason)) {
+        if (!WriteMarketFiles(list, seed, folder, reason)) {
             std::fprintf(stderr, "%s\n", reason.c_str());
-            return 1;
-        }
-        if (!written) {
-            std::fprintf(stderr, "%s: cannot be written\n", failed.c_str());
             return 1;
         }
     }

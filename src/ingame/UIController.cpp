@@ -338,8 +338,16 @@ void UIController::OnExit() {
     StopMissionTimer();
     SoundManager::PlayFX_BTN();
     PlayData::IsPause = true;
+    // Staying on: the mission goes on with the time it had left.
+    auto stay = [this, timerRunning, callback = _missionCallback] {
+        PlayData::IsPause = false;
+        if (timerRunning) RunMissionTimer(callback, _missionLeft);
+    };
     auto* alert = PopupManager::ShowPopup<PopupAlert>();
-    if (!alert) return;
+    if (!alert) { // nothing to ask with: play goes on
+        stay();
+        return;
+    }
     SetLabel(alert->m_Title, App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
     SetLabel(alert->m_Contents, ExtensionMethod::Locale("INGAME_QUIT_CONTENTS"));
     SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("INGAME_QUIT_QUIT"));
@@ -347,11 +355,7 @@ void UIController::OnExit() {
         alert->event_close = nullptr;
         DelayCall([this] { ShowTitle(); }, kShowTitleDelay);
     };
-    // Staying on: the mission goes on with the time it had left.
-    alert->event_close = [this, timerRunning, callback = _missionCallback] {
-        PlayData::IsPause = false;
-        if (timerRunning) RunMissionTimer(callback, _missionLeft);
-    };
+    alert->event_close = stay;
 }
 
 void UIController::ShowTitle() {

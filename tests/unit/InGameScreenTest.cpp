@@ -27,7 +27,9 @@
 #include "shell/GameClasses.h"
 
 using namespace Platform;
+using InGame::PlayData;
 using InGame::UIController;
+using InGame::WordBalloon;
 using InGame::WordContainer;
 
 namespace {

@@ -118,6 +118,33 @@ TEST_F(InGameScreenTest, HintCountAndCoinCounter) {
     EXPECT_EQ(Header().m_GetCoin->text(), "+1,500");
 }
 
+TEST_F(InGameScreenTest, MissionTimerRestartsAndExpires) {
+    Open("text/fixture/level_en/level_8x8_1", 8);
+    int first = 0, second = 0;
+    UIController::StartTimer([&] { ++first; }, 60);
+    EXPECT_EQ(Header().m_MissionGauge->sizeDelta, (Vec2{315, 30}));
+    Seconds(30);
+    UIController::StartTimer([&] { ++second; }, 60); // from full again; the first never ends
+    EXPECT_EQ(Header().m_MissionGauge->sizeDelta, (Vec2{315, 30}));
+    Seconds(59.9);
+    EXPECT_EQ(second, 0);
+    Seconds(0.2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(Header().m_MissionTimer->activeSelf());
+    EXPECT_EQ(Header().m_MissionGauge->sizeDelta, (Vec2{0, 0}));
+
+    // No time at all: the mission fails at once, and only once, also past a quit question.
+    int none = 0;
+    UIController::StartTimer([&] { ++none; }, 0);
+    EXPECT_EQ(none, 1);
+    EXPECT_FALSE(Header().m_MissionTimer->activeSelf());
+    Header().OnExit();
+    MetaGame::PopupManager::GetCurrentPopup()->OnClose();
+    Seconds(1);
+    EXPECT_EQ(none, 1);
+}
+
 TEST_F(InGameScreenTest, StageSetsBoardBackgroundAndShortName) {
     Open("text/fixture/level_en/level_8x8_1", 8);
     struct Case {

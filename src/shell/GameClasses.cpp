@@ -14,6 +14,7 @@
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
+#include "ingame/InGameClasses.h"
 #include "meta/MetaClasses.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
@@ -39,4 +40,5 @@ void RegisterGameClasses() {
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();
+    RegisterInGameClasses();
 }

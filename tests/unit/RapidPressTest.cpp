@@ -87,6 +87,19 @@ TEST_F(RapidPressTest, NextDayByVideoAdvancesOnce) {
     EXPECT_TRUE(Stack().empty());
 }
 
+TEST_F(RapidPressTest, NoCoinNextDayByVideoClosesBothPopupsOnce) {
+    LXUser::SetCash(0);
+    OpenStageClear(3, 3, 30);
+    Press("PopupStageClear.OnRight");
+    ASSERT_EQ(Top(), "PopupNoCoin");
+    Press("PopupNoCoin.OnAd", 2);
+    WatchVideo();
+    EXPECT_EQ(LXUser::TodayPlayCount(), 0);
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(LogsWith("no play flow for PlayIngame(").size(), 1u);
+    EXPECT_EQ(LXUser::Cash(), 10); // the stage's reward, nothing charged
+}
+
 TEST_F(RapidPressTest, ShopVideoPaysOnce) {
     LXUser::SetCash(0);
     PopupManager::ShowPopup<PopupCashShop>();

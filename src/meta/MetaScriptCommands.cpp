@@ -118,8 +118,10 @@ void Hud(const ScriptCommands::Args& args, ScriptHost& host) {
         TopHud::Hide();
     else if (args[0] == "hints")
         TopHud::ShowHintHud();
+    else if (args[0] == "mission" && args.size() > 1)
+        TopHud::ShowMissionFx(0, Number(args[1], "hud mission"), true);
     else
-        throw ScriptError("hud show [SECONDS]|hide|hints, not " + args[0]);
+        throw ScriptError("hud show [SECONDS]|hide|hints|mission SECONDS, not " + args[0]);
     host.RunFrames(1);
 }
 } // namespace
@@ -134,7 +136,7 @@ void MetaScriptCommands::Register() {
                                [](auto& args, auto& host) { SetBalance(args, host, true); });
     ScriptCommands::AddCommand("hints", "hints N", 1, 1,
                                [](auto& args, auto& host) { SetBalance(args, host, false); });
-    ScriptCommands::AddCommand("hud", "hud show [SECONDS]|hide|hints", 1, 2, Hud);
+    ScriptCommands::AddCommand("hud", "hud show [SECONDS]|hide|hints|mission SECONDS", 1, 2, Hud);
 }
 
 } // namespace MetaGame

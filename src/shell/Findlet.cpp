@@ -7,6 +7,8 @@
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
 #include "data/Database.h"
+#include "ingame/LevelViewer.h"
+#include "ingame/UIController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
@@ -69,12 +71,16 @@ void Findlet::StopStartUp() {
 
 Platform::Routine Findlet::Co_InitProcess() {
     HideLoading();
+    // A level asked for on the command line takes the screen instead of the title.
+    if (InGame::LevelViewer::OpenPending()) co_return;
     if (m_TitleScreen) m_TitleScreen->SetActive(true);
     StartRoutine(Co_InitializeBackend());
     // The advert routine: the network first, the banner on the next frame.
     InitAdManager();
     co_await Platform::NextFrame{};
-    ShowAdBanner();
+    // A stage opened while start-up ran keeps the whole screen; the title asks for the banner
+    // again when it shows.
+    if (!IsIngamePlaying()) ShowAdBanner();
     co_await Platform::NextFrame{};
 }
 
@@ -98,6 +104,14 @@ namespace {
 [[maybe_unused]] const bool kResetRegistered =
     Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
 } // namespace
+
+void Findlet::HideTitle() {
+    if (m_TitleScreen) m_TitleScreen->SetActive(false);
+}
+
+bool Findlet::IsIngamePlaying() {
+    return InGame::UIController::IsIngamePlaying();
+}
 
 void Findlet::ShowLoading() {
     if (m_Loading) m_Loading->SetActive(true);

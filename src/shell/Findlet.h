@@ -18,10 +18,12 @@ public:
     Platform::Node* m_TitleScreen = nullptr; // shown once start-up has loaded the data
 
     void Init() override;
+    bool IsIngamePlaying() override;
     bool IsSupportLoadingQuit() override { return true; }
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
+    void HideTitle() override;
 
     // Adverts of the build's market, the banner at the top.
     void ShowAdBanner() override;

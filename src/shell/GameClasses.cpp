@@ -14,7 +14,9 @@
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
+#include "ingame/InGameClasses.h"
 #include "player/PlayerClasses.h"
+#include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
 
 void RegisterGameClasses() {
@@ -35,4 +37,6 @@ void RegisterGameClasses() {
     SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();
+    RegisterPuzzleClasses();
+    RegisterInGameClasses();
 }

@@ -20,6 +20,8 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/services/AdSimulator.h"
+#include "platform/services/AnalyticsRecorder.h"
 #include "shell/GameClasses.h"
 
 namespace {
@@ -45,6 +47,8 @@ constexpr const char* kFirstScene = "scenes/Game";
 void RegisterModules() {
     Platform::RegisterEngineClasses();
     RegisterGameClasses();
+    Platform::Services::AdSimulator::RegisterCommands();
+    Platform::Services::AnalyticsRecorder::RegisterCommands();
 }
 
 // The first scene; on failure one line per problem.

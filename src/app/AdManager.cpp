@@ -2,7 +2,7 @@
 
 #include "app/AppCommon.h"
 #include "app/SoundManager.h"
-#include "kestrel/EnumNames.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -18,6 +18,11 @@ AdManager* AdManager::singleton = nullptr;
 bool AdManager::_isLoadedRewardBasedVideo = false;
 
 namespace {
+[[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
+    AdManager::singleton = nullptr;
+    AdManager::CancelRewardBasedVideo();
+});
+
 const char* StatusName(AdManager::RewardStatus status) {
     switch (status) {
     case AdManager::RewardStatus::Rewarded:
@@ -27,6 +32,20 @@ const char* StatusName(AdManager::RewardStatus status) {
     default:
         return "None";
     }
+}
+// Stand-in adverts speak the game's language of the moment, which the player may change.
+void ApplyCaptions() {
+    using KestrelUtil::ExtensionMethod;
+    Platform::AdCaptions captions;
+    captions.badge = ExtensionMethod::Locale("ADS_BADGE");
+    captions.banner = ExtensionMethod::Locale("ADS_BANNER");
+    captions.title = ExtensionMethod::Locale("ADS_TITLE");
+    captions.body = ExtensionMethod::Locale("ADS_BODY");
+    captions.close = ExtensionMethod::Locale("ADS_CLOSE");
+    captions.rewardIn = ExtensionMethod::Locale("ADS_REWARD_IN");
+    captions.rewardEarned = ExtensionMethod::Locale("ADS_REWARD_EARNED");
+    captions.rewardWarning = ExtensionMethod::Locale("ADS_REWARD_WARNING");
+    Platform::Ads::SetCaptions(captions);
 }
 } // namespace
 
@@ -92,6 +111,7 @@ void AdManager::RequestBanner(const std::string& adUnitId, Platform::AdPosition 
     singleton->bannerView->OnAdClosed = [] {
         OnMainThread([](AdManager& m) { m.HandleBannerClosed(); });
     };
+    ApplyCaptions();
     singleton->bannerView->LoadAd(singleton->CreateAdRequest());
 }
 
@@ -136,6 +156,7 @@ void AdManager::ShowInterstitial(const std::string& adUnitId, CALLBACK_VOID call
     if (!singleton || !singleton->adUnitIdSet[ViewType::InterstitialAd].empty()) return;
     if (!IsLoadedInterstitial(adUnitId)) return;
     singleton->adUnitIdSet[ViewType::InterstitialAd] = adUnitId;
+    ApplyCaptions();
     singleton->interstitialSet[adUnitId]->Show();
     if (callback) singleton->adUnitIdCallbackSet[adUnitId] = std::move(callback);
 }
@@ -225,8 +246,10 @@ Platform::Routine AdManager::Co_RewardWait(CALLBACK_BOOLEAN callback) {
     if (AppCommon::instance) AppCommon::instance->HideLoading();
     SoundManager::SetBgmVolume(0);
     _rewardStatus = RewardStatus::None;
+    ApplyCaptions();
     rewardBasedVideo->Show();
-    co_await Platform::WaitUntil{[this] { return _rewardStatus != RewardStatus::None; }};
+    while (_rewardStatus == RewardStatus::None)
+        co_await Platform::NextFrame{};
     // A reward event that comes just after the close event still counts.
     co_await Platform::WaitSeconds{1};
     Platform::Log::Info(std::string("ShowRewardBasedVideo ") + StatusName(_rewardStatus));

@@ -28,8 +28,12 @@ Platform::DependencyStatus AppCommon::dependencyStatus =
     Platform::DependencyStatus::UnavailableOther;
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered =
-    Platform::Engine::RegisterReset([] { AppCommon::instance = nullptr; });
+[[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
+    AppCommon::instance = nullptr;
+    AppCommon::_prvAdsTime = 0;
+    AppCommon::_pauseTime = 0;
+    AppCommon::dependencyStatus = Platform::DependencyStatus::UnavailableOther;
+});
 } // namespace
 
 namespace {

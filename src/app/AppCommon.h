@@ -57,6 +57,7 @@ public:
     // Adverts. The base shows the Korean units with the banner at the bottom; the game's
     // subclass picks the units of its market.
     static float _prvAdsTime; // seconds since start-up when the last interstitial closed
+    static float _pauseTime;  // seconds since start-up when focus was last lost
     bool skipPauseAd = false; // from an interstitial attempt until the interstitial closes
     virtual void InitAdManager();
     virtual void ShowAdBanner();
@@ -91,7 +92,6 @@ public:
 private:
     Platform::Routine Co_ShowInterstitial(std::string adsId);
     Platform::Routine Co_ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
-    static float _pauseTime; // seconds since start-up when focus was last lost
     Platform::RoutineId _interstitialRoutine{};
     Platform::RoutineId _rewardVideoRoutine{};
 };

@@ -106,7 +106,7 @@ void UIController::Awake() {
 
 void UIController::OnEnable() {
     singleton = this;
-    if (App::AppCommon::instance) PendingCall("AppCommon.HideAdBanner()");
+    if (App::AppCommon::instance) App::AppCommon::instance->HideAdBanner();
     RefreshText();
     PlaceHeader();
 }

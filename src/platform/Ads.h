@@ -25,6 +25,19 @@ struct AdRequest {
     std::map<std::string, std::string> extras;
 };
 
+// The words of the stand-in adverts that a network without its own shows (the desktop
+// simulator), in the game's language. rewardIn holds {0} for the seconds left.
+struct AdCaptions {
+    std::string badge = "AD";
+    std::string banner = "Sample advert";
+    std::string title = "Sample advert";
+    std::string body;
+    std::string close = "Close";
+    std::string rewardIn = "Reward in {0}";
+    std::string rewardEarned = "Reward earned!";
+    std::string rewardWarning;
+};
+
 struct AdReward {
     std::string type;
     double amount = 0;
@@ -84,6 +97,7 @@ public:
     // The shared rewarded-video object; it lives as long as the engine. Without an ads network,
     // null.
     static RewardBasedVideoAd* RewardBasedVideo();
+    static void SetCaptions(const AdCaptions& captions);
 };
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 // reads); Behaviour adds the lifecycle hooks, pointer hooks and owned routines that game
 // components and interactive engine components use.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,9 @@ private:
     };
     void StepRoutines();
     void EraseStopped();
-    std::vector<Slot> routines_;
+    // A deque, so that a routine starting another on the same behaviour (which appends a slot
+    // while the running slot's routine is inside Step) never moves the running one.
+    std::deque<Slot> routines_;
     int stepping_ = 0; // routines are resumed; stopped slots are erased after the pass
 };
 

@@ -11,6 +11,7 @@
 #include "ingame/UIController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
@@ -73,8 +74,36 @@ Platform::Routine Findlet::Co_InitProcess() {
     // A level asked for on the command line takes the screen instead of the title.
     if (InGame::LevelViewer::OpenPending()) co_return;
     if (m_TitleScreen) m_TitleScreen->SetActive(true);
-    co_return;
+    StartRoutine(Co_InitializeBackend());
+    // The advert routine: the network first, the banner on the next frame.
+    InitAdManager();
+    co_await Platform::NextFrame{};
+    // A stage opened while start-up ran keeps the whole screen; the title asks for the banner
+    // again when it shows.
+    if (!IsIngamePlaying()) ShowAdBanner();
+    co_await Platform::NextFrame{};
 }
+
+// The backend's first step: its dependency check. Only an available backend goes on (and lets
+// analytics send); the sign-in and the inbox fetches follow it.
+Platform::Routine Findlet::Co_InitializeBackend() {
+    isProcessInBackend = true;
+    // Shared with the callback, which may come after this routine has been stopped.
+    auto waiting = std::make_shared<bool>(true);
+    Backend_Init([waiting](bool isSuccess) {
+        if (isSuccess) *waiting = false;
+    });
+    while (*waiting)
+        co_await Platform::NextFrame{};
+    LogEventDirect("funnel_init_1_1");
+}
+
+bool Findlet::isProcessInBackend = false;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
+} // namespace
 
 void Findlet::HideTitle() {
     if (m_TitleScreen) m_TitleScreen->SetActive(false);

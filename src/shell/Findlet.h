@@ -12,6 +12,7 @@ class Node;
 class Findlet : public App::AppCommon {
 public:
     static constexpr int MAX_STAGE = 500;
+    static bool isProcessInBackend; // while the start-up backend routine runs
 
     Platform::Node* m_Loading = nullptr;     // the loading overlay
     Platform::Node* m_TitleScreen = nullptr; // shown once start-up has loaded the data
@@ -41,6 +42,7 @@ public:
 
 private:
     Platform::Routine Co_InitProcess();
+    Platform::Routine Co_InitializeBackend();
     static void ForceMarketLanguage();
     void StopStartUp();
     static void SaveRecord();

@@ -17,8 +17,9 @@ public:
                                                      AdPosition position) = 0;
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
     virtual RewardBasedVideoAd* RewardBasedVideo() = 0;
+    virtual void SetCaptions(const AdCaptions& /*captions*/) {}
 
-    // The network of the running engine; installing replaces (and destroys) the earlier one.
+    // The network of the running engine, which owns it; installing replaces the earlier one.
     static void Install(std::unique_ptr<AdNetwork> network);
     static AdNetwork* Current();
 };

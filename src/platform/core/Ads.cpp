@@ -1,23 +1,30 @@
 #include "platform/Ads.h"
 
 #include "platform/core/AdNetwork.h"
+#include "platform/core/EngineCore.h"
 
 namespace Platform {
 
 namespace Core {
 namespace {
-std::unique_ptr<AdNetwork>& Slot() {
-    static std::unique_ptr<AdNetwork> network;
-    return network;
+// Per engine: a network's adverts live in that engine's scene.
+struct NetworkSlot {
+    std::unique_ptr<AdNetwork> network;
+};
+
+std::unique_ptr<AdNetwork>* Slot() {
+    auto* engine = EngineCore::Get();
+    return engine ? &engine->Module<NetworkSlot>().network : nullptr;
 }
 } // namespace
 
 void AdNetwork::Install(std::unique_ptr<AdNetwork> network) {
-    Slot() = std::move(network);
+    if (auto* slot = Slot()) *slot = std::move(network);
 }
 
 AdNetwork* AdNetwork::Current() {
-    return Slot().get();
+    auto* slot = Slot();
+    return slot ? slot->get() : nullptr;
 }
 } // namespace Core
 
@@ -38,6 +45,10 @@ std::unique_ptr<InterstitialAd> Ads::CreateInterstitial(const std::string& adUni
 RewardBasedVideoAd* Ads::RewardBasedVideo() {
     auto* network = Core::AdNetwork::Current();
     return network ? network->RewardBasedVideo() : nullptr;
+}
+
+void Ads::SetCaptions(const AdCaptions& captions) {
+    if (auto* network = Core::AdNetwork::Current()) network->SetCaptions(captions);
 }
 
 } // namespace Platform

@@ -1,23 +1,29 @@
 #include "platform/Analytics.h"
 
 #include "platform/core/AnalyticsSink.h"
+#include "platform/core/EngineCore.h"
 
 namespace Platform {
 
 namespace Core {
 namespace {
-std::unique_ptr<AnalyticsSink>& Slot() {
-    static std::unique_ptr<AnalyticsSink> sink;
-    return sink;
+struct SinkSlot {
+    std::unique_ptr<AnalyticsSink> sink;
+};
+
+std::unique_ptr<AnalyticsSink>* Slot() {
+    auto* engine = EngineCore::Get();
+    return engine ? &engine->Module<SinkSlot>().sink : nullptr;
 }
 } // namespace
 
 void AnalyticsSink::Install(std::unique_ptr<AnalyticsSink> sink) {
-    Slot() = std::move(sink);
+    if (auto* slot = Slot()) *slot = std::move(sink);
 }
 
 AnalyticsSink* AnalyticsSink::Current() {
-    return Slot().get();
+    auto* slot = Slot();
+    return slot ? slot->get() : nullptr;
 }
 } // namespace Core
 

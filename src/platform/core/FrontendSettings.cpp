@@ -27,6 +27,35 @@ bool ReadInset(const Json& j, const char* key, float& out, std::string& error) {
     out = j.get<float>();
     return true;
 }
+// A number of the "ads" object within [min, max].
+template <class T>
+bool ReadAdNumber(const Json& j, const std::string& key, double min, double max, T& out,
+                  std::string& error) {
+    auto text = [](double v) { return Json(int64_t(v)).dump(); }; // the bounds are whole
+    if (!j.is_number() || !(j.get<double>() >= min && j.get<double>() <= max))
+        return Fail(error, "\"ads\".\"" + key + "\" must be a number from " + text(min) + " to " +
+                               text(max));
+    out = T(j.get<double>());
+    return true;
+}
+
+bool ReadAds(const Json& j, AdSettings& ads, std::string& error) {
+    if (!j.is_object())
+        return Fail(
+            error,
+            "\"ads\" must be {\"fill\", \"loadSeconds\", \"failureRate\", \"videoSeconds\"}");
+    constexpr double kHour = 3600;
+    for (auto& [key, value] : j.items()) {
+        bool ok =
+            key == "fill"           ? ReadAdNumber(value, key, 0, 1, ads.fill, error)
+            : key == "loadSeconds"  ? ReadAdNumber(value, key, 0, kHour, ads.loadSeconds, error)
+            : key == "failureRate"  ? ReadAdNumber(value, key, 0, 1, ads.failureRate, error)
+            : key == "videoSeconds" ? ReadAdNumber(value, key, 1, 120, ads.videoSeconds, error)
+                                    : Fail(error, "unknown key \"ads\".\"" + key + "\"");
+        if (!ok) return false;
+    }
+    return true;
+}
 } // namespace
 
 bool FrontendSettings::Load(const std::string& path, FrontendSettings& out, std::string& error) {
@@ -70,6 +99,8 @@ bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std
                     return Fail(error, "unknown key \"safeArea\".\"" + edge + "\"");
                 }
             }
+        } else if (key == "ads") {
+            if (!ReadAds(value, s.ads, error)) return false;
         } else {
             return Fail(error, "unknown key \"" + key + "\"");
         }

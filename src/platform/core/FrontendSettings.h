@@ -1,6 +1,7 @@
 #pragma once
 // The device a run pretends to be, from the --settings JSON file: language and region, the
-// screen in pixels, the safe area (a notch) and whether the network is reachable.
+// screen in pixels, the safe area (a notch), whether the network is reachable and how the ads
+// simulator serves adverts.
 
 #include <string>
 
@@ -9,14 +10,25 @@
 
 namespace Platform::Core {
 
+// How the desktop's ads simulator behaves: the share of loads that get an advert, how long a
+// load takes, the share of shown videos that break off before the reward, and a video's length.
+struct AdSettings {
+    double fill = 1;
+    float loadSeconds = 1;
+    double failureRate = 0;
+    float videoSeconds = 5;
+};
+
 struct FrontendSettings {
     DeviceLocale locale{"en", "US"};
     Vec2 screenPixels{720, 1280};
     float safeTop = 0, safeBottom = 0; // screen pixels
     bool network = true;
+    AdSettings ads;
 
     // Reads a settings file: {"language", "region", "safeArea": {"top", "bottom"},
-    // "screen": [w, h], "network"}; keys left out keep their defaults. False with a one-line
+    // "screen": [w, h], "network", "ads": {"fill", "loadSeconds", "failureRate",
+    // "videoSeconds"}}; keys left out keep their defaults. False with a one-line
     // reason for an unreadable file, a wrong type or an unknown key.
     static bool Load(const std::string& path, FrontendSettings& out, std::string& error);
     static bool Parse(const std::string& text, FrontendSettings& out, std::string& error);

@@ -20,6 +20,8 @@
 #include "platform/headless/SceneProbe.h"
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/services/AdSimulator.h"
+#include "platform/services/AnalyticsRecorder.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/SdlTextMeasurer.h"
 
@@ -98,6 +100,8 @@ HeadlessDriver::HeadlessDriver(const HeadlessOptions& options, std::ostream& out
         std::make_unique<DeviceRecorder>(options.settings.locale, options.settings.network);
     device_ = device.get();
     engine_->SetDeviceServices(std::move(device));
+    Services::AdSimulator::Install(options.settings.ads);
+    Services::AnalyticsRecorder::Install();
     // The desktop's measurer, so that headless layout matches the window's.
     engine_->SetTextMeasurer(
         std::make_unique<Sdl::SdlTextMeasurer>(Sdl::FontLibrary::ForResources()));

@@ -15,6 +15,8 @@
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWallClock.h"
 #include "platform/sdl/SessionRecorder.h"
+#include "platform/services/AdSimulator.h"
+#include "platform/services/AnalyticsRecorder.h"
 #include "platform/text/SdlTextMeasurer.h"
 
 namespace Platform::Sdl {
@@ -80,6 +82,8 @@ void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary
     engine.SetWallClock(std::make_unique<SdlWallClock>());
     engine.SetTextMeasurer(std::make_unique<SdlTextMeasurer>(fonts));
     engine.SetAudioDevice(std::make_unique<SdlAudioDevice>());
+    Services::AdSimulator::Install(device ? device->ads : Core::AdSettings{});
+    Services::AnalyticsRecorder::Install();
     if (!device) {
         engine.SetDeviceServices(std::make_unique<SdlDeviceServices>());
         return;

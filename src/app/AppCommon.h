@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kestrel/ELanguage.h"
 #include "platform/Component.h"
@@ -30,6 +31,13 @@ public:
 
     // DelayCall(method, time), inherited from Behaviour, runs on the application object.
 
+    // The text's UTF-8 bytes percent-encoded for a URL: letters, digits and "-._~" stay as
+    // they are, every other byte becomes "%XX" (a space "%20", a plus sign "%2B").
+    static std::string EscapeURL(std::string_view text);
+    // The device's unique identifier with every "-" removed: the player's key online and in
+    // contact mails.
+    static std::string DEVICE_UID();
+
     // Hooks that the game's subclass overrides.
     virtual void Init() { InitSystem(); }
     virtual bool IsIngamePlaying() { return false; }
@@ -38,6 +46,8 @@ public:
     virtual void CloseLoading() {}
     virtual void ShowLoading() {}
     virtual void HideLoading() {}
+    // The level viewer takes the screen: whatever the game shows first makes way.
+    virtual void HideTitle() {}
 
     void InitSystem(); // frame rate and language
 

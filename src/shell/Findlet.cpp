@@ -5,6 +5,8 @@
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
 #include "data/Database.h"
+#include "ingame/LevelViewer.h"
+#include "ingame/UIController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Log.h"
@@ -66,8 +68,18 @@ void Findlet::StopStartUp() {
 
 Platform::Routine Findlet::Co_InitProcess() {
     HideLoading();
+    // A level asked for on the command line takes the screen instead of the title.
+    if (InGame::LevelViewer::OpenPending()) co_return;
     if (m_TitleScreen) m_TitleScreen->SetActive(true);
     co_return;
+}
+
+void Findlet::HideTitle() {
+    if (m_TitleScreen) m_TitleScreen->SetActive(false);
+}
+
+bool Findlet::IsIngamePlaying() {
+    return InGame::UIController::IsIngamePlaying();
 }
 
 void Findlet::ShowLoading() {

@@ -17,10 +17,12 @@ public:
     Platform::Node* m_TitleScreen = nullptr; // shown once start-up has loaded the data
 
     void Init() override;
+    bool IsIngamePlaying() override;
     bool IsSupportLoadingQuit() override { return true; }
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
+    void HideTitle() override;
 
     // The static data loader's completion: on success the record loads and the title screen
     // shows; on failure start-up stops with an error line and an alert whose OK quits.

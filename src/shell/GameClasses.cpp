@@ -13,6 +13,7 @@
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
+#include "ingame/InGameClasses.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -35,4 +36,5 @@ void RegisterGameClasses() {
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();
+    RegisterInGameClasses();
 }

@@ -100,6 +100,19 @@ std::string AppCommon::DEVICE_UID() {
     return id;
 }
 
+void AppCommon::Backend_Init(CALLBACK_BOOLEAN callback) {
+    DelayCall([callback = std::move(callback)] { callback(false); }, 0);
+}
+
+void AppCommon::Backend_LoginAnonymous(CALLBACK_BOOLEAN callback) {
+    DelayCall([callback = std::move(callback)] { callback(false); }, 0);
+}
+
+void AppCommon::Backend_FetchDataBase(CALLBACK_SNAPSHOT, CALLBACK_VOID onFail, const std::string&,
+                                      const std::string&) {
+    DelayCall([onFail = std::move(onFail)] { onFail(); }, 0);
+}
+
 int AppCommon::GetPopupCount() {
     return MetaGame::PopupManager::GetPopupCount();
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kestrel/ELanguage.h"
+#include "platform/Backend.h"
 #include "platform/Component.h"
 
 namespace App {
@@ -50,6 +51,15 @@ public:
     virtual void HideTitle() {}
 
     void InitSystem(); // frame rate and language
+
+    // ---- Online services ----
+    // This build has no online backend: the dependency check answers "unavailable" on the next
+    // frame, so the start-up's backend routine stops at its first step.
+    using CALLBACK_SNAPSHOT = std::function<void(const Platform::DataSnapshot&)>;
+    virtual void Backend_Init(CALLBACK_BOOLEAN callback);
+    virtual void Backend_LoginAnonymous(CALLBACK_BOOLEAN callback);
+    virtual void Backend_FetchDataBase(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail,
+                                       const std::string& url, const std::string& path);
 
     static int GetPopupCount();
     static void CloseCurrentPopup(); // runs the topmost popup's close operation

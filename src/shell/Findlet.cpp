@@ -1,5 +1,7 @@
 #include "shell/Findlet.h"
 
+#include "app/AdManager.h"
+#include "app/AdUnits.h"
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
@@ -174,6 +176,22 @@ void Findlet::HideLoading() {
     MetaGame::UIController::HideLoading();
 }
 
+void Findlet::ShowAdBanner() {
+    App::AdManager::RequestBanner(
+        App::AdUnits::Get(App::AdUnits::Use::Banner, App::BuildSetting::market()),
+        Platform::AdPosition::Top);
+}
+
+void Findlet::ShowAd_OnGameClear() {
+    Platform::Log::Info("[[__ShowAd_OnGameClear__]]");
+    ShowInterstitial(App::AdUnits::Get(App::AdUnits::Use::StageClear, App::BuildSetting::market()));
+}
+
+void Findlet::RequestRewardAd() {
+    App::AdManager::RequestRewardBasedVideo(
+        App::AdUnits::Get(App::AdUnits::Use::Reward, App::BuildSetting::market()));
+}
+
 // Phones end background apps without warning: whatever changed since the last save point is
 // written when the app leaves the foreground. Save writes only a changed record.
 void Findlet::SaveRecord() {
@@ -181,6 +199,7 @@ void Findlet::SaveRecord() {
 }
 
 void Findlet::OnApplicationFocus(bool hasFocus) {
+    AppCommon::OnApplicationFocus(hasFocus);
     if (!hasFocus) SaveRecord();
 }
 

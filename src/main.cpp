@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/Backend.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
 #include "platform/core/EngineClasses.h"
@@ -19,6 +20,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/services/ServiceCommands.h"
 #include "shell/GameClasses.h"
 
 namespace {
@@ -43,6 +45,7 @@ constexpr const char* kFirstScene = "scenes/Game";
 // once, before any frontend starts.
 void RegisterModules() {
     Platform::RegisterEngineClasses();
+    Platform::Services::RegisterServiceCommands();
     RegisterGameClasses();
 }
 
@@ -143,6 +146,8 @@ int Run(const CommandLine& cl) {
     if (!cl.settingsFile.empty() &&
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
+    // The environment can point a run at another backend without editing its settings file.
+    Platform::Backend::SetSettings(Platform::Backend::FromEnvironment(settings.backend));
 
     RegisterModules();
     if (cl.headless && !cl.record.empty())

@@ -27,6 +27,13 @@ struct DataSnapshot {
     bool exists = false;
     std::vector<Child> children; // an object's members (an array's items keyed "0", "1", ...)
 
+    // The snapshot of a node that holds nothing.
+    static DataSnapshot Missing(std::string key) {
+        DataSnapshot snapshot;
+        snapshot.key = std::move(key);
+        return snapshot;
+    }
+
     // The snapshot of a node from the body of a REST read: "null" (or a body that is not JSON)
     // is a node that does not exist.
     static DataSnapshot FromRestReply(std::string key, std::string_view body) {
@@ -98,10 +105,12 @@ private:
 struct BackendSettings {
     std::string databaseUrl;       // database root, ending in "/"
     std::string authUrl;           // sign-in root, e.g. "https://HOST/" (before "v1/accounts:")
+    std::string tokenUrl;          // token refresh root (before "v1/token"); empty: authUrl
     std::string apiKey;            // sign-in key, sent as the "key" query parameter
     std::string databaseNamespace; // the "ns" query parameter, for local database servers
     std::string analyticsUrl;      // event collection endpoint; empty: JSON lines in a file
     bool plainFetch = false;       // inbox reads by plain GET of the REST form (development)
+    double timeoutSeconds = 10;    // whole request, connecting included
 
     bool Configured() const; // all of databaseUrl, authUrl, apiKey given
     // Empty when usable; else one line saying what is wrong (never quoting the key).
@@ -140,7 +149,8 @@ public:
     static const BackendSettings& Settings();
     static void SetSettings(BackendSettings settings);
     // The settings from the environment: FINDLET_DATABASE_URL, FINDLET_AUTH_URL,
-    // FINDLET_API_KEY, FINDLET_DATABASE_NAMESPACE, FINDLET_ANALYTICS_URL, FINDLET_PLAIN_FETCH;
+    // FINDLET_TOKEN_URL, FINDLET_API_KEY, FINDLET_DATABASE_NAMESPACE, FINDLET_ANALYTICS_URL,
+    // FINDLET_PLAIN_FETCH ("1" or "0");
     // each one given overrides the same value of `base`.
     static BackendSettings FromEnvironment(BackendSettings base);
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/MainThread.h"
 #include "platform/services/CurlWorker.h"
@@ -38,7 +39,7 @@ void WebRequests::Send(WebRequest request, Callback done) {
         std::lock_guard lock(Log().mutex);
         Log().records.push_back({request.method,
                                  request.loggedUrl.empty() ? request.url : request.loggedUrl,
-                                 request.body});
+                                 request.secretBody ? "(hidden)" : request.body});
     }
     uint64_t sentIn = generation.load();
     auto deliver = [sentIn, done = std::move(done)](WebResponse response) mutable {
@@ -56,7 +57,7 @@ void WebRequests::Send(WebRequest request, Callback done) {
 }
 
 bool WebRequests::Online() {
-    return online.load();
+    return online.load() && Device::IsNetworkReachable();
 }
 
 void WebRequests::SetOnline(bool value) {

@@ -1,6 +1,6 @@
 #pragma once
 // UTF-8 reading and writing, one code point at a time, for the text layout, the record file's
-// UTF-16 wrapping and upper-casing. Texts come from files and servers, so malformed bytes are
+// UTF-16 wrapping, upper-casing and the puzzle's UTF-16 letters. Texts come from files and servers, so malformed bytes are
 // read as U+FFFD rather than trusted.
 
 #include <cstddef>
@@ -60,6 +60,39 @@ inline std::string Sanitize(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();)
         Append(out, Decode(text, i));
+    return out;
+}
+
+// UTF-8 to UTF-16 units; malformed bytes become U+FFFD as in Decode.
+inline std::u16string ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = Decode(text, i);
+        if (cp < 0x10000) {
+            out.push_back(char16_t(cp));
+        } else {
+            cp -= 0x10000;
+            out.push_back(char16_t(0xD800 + (cp >> 10)));
+            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        }
+    }
+    return out;
+}
+
+// UTF-16 units to UTF-8; a surrogate without its partner becomes U+FFFD.
+inline std::string FromUtf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            Append(out, 0x10000 + ((u - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00));
+        } else {
+            Append(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+        }
+    }
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "player/PlayerClasses.h"
+#include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
 
 void RegisterGameClasses() {
@@ -33,4 +34,5 @@ void RegisterGameClasses() {
     SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();
+    RegisterPuzzleClasses();
 }

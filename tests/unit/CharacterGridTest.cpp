@@ -1,0 +1,127 @@
+// The letter grid on the real prefab: where a drag ends, the colours bars get, hints and the
+// floating word.
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "PuzzleFixture.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+
+using Vellum::WordSearch::CharacterGridItem;
+using Vellum::WordSearch::Position;
+
+namespace {
+
+// The snapping rule read on its own: a straight line when the larger offset is more than twice
+// the smaller one, otherwise a 45° diagonal whose length is the row distance, cut back at the
+// last column it reaches.
+Position ExpectedEnd(Position start, Position over, int cols) {
+    int dr = over.row - start.row, dc = over.col - start.col;
+    int ar = std::abs(dr), ac = std::abs(dc);
+    if (dr == 0 || dc == 0 || dr == dc) return over;
+    if (std::max(ar, ac) > 2 * std::min(ar, ac))
+        return ac > ar ? Position{start.row, over.col} : Position{over.row, start.col};
+    int colSign = dc > 0 ? 1 : -1, rowSign = dr > 0 ? 1 : -1;
+    int room = colSign > 0 ? cols - 1 - start.col : start.col;
+    int length = std::min(ar, room);
+    return {start.row + rowSign * length, start.col + colSign * length};
+}
+
+class CharacterGridTest : public PuzzleFixture {
+protected:
+    // A board set up directly, with no words, so that no release ever finds anything.
+    void ShowLetters(int n) {
+        Board board;
+        board.rows = board.cols = n;
+        board.boardCharacters.assign(size_t(n), std::vector<char16_t>(size_t(n), u'Q'));
+        gm->SetupGame(board, n, false);
+        engine->LayoutNow();
+    }
+    Position SelectionEnd() const {
+        return {grid->lastEndCharacter->Row, grid->lastEndCharacter->Col};
+    }
+};
+
+TEST_F(CharacterGridTest, SnapsEveryPairOfCellsOnTwelveByTwelve) {
+    ShowLetters(12);
+    int mismatches = 0;
+    for (int r0 = 0; r0 < 12; ++r0)
+        for (int c0 = 0; c0 < 12; ++c0)
+            for (int r1 = 0; r1 < 12; ++r1)
+                for (int c1 = 0; c1 < 12; ++c1) {
+                    Platform::PointerEvent e;
+                    e.position = Centre(r0, c0);
+                    grid->OnPointerDown(e);
+                    e.position = Centre(r1, c1);
+                    grid->OnDrag(e);
+                    Position want = ExpectedEnd({r0, c0}, {r1, c1}, 12);
+                    ASSERT_NE(grid->lastEndCharacter, nullptr);
+                    if (SelectionEnd() != want && ++mismatches <= 5)
+                        ADD_FAILURE()
+                            << "(" << r0 << "," << c0 << ") over (" << r1 << "," << c1
+                            << ") ends at (" << SelectionEnd().row << "," << SelectionEnd().col
+                            << "), not (" << want.row << "," << want.col << ")";
+                    grid->OnPointerUp(e);
+                }
+    EXPECT_EQ(mismatches, 0);
+}
+
+struct SnapCase {
+    const char* name;
+    int size;
+    Position start, over, end;
+};
+
+class SnapCaseTest : public CharacterGridTest, public ::testing::WithParamInterface<SnapCase> {};
+
+TEST_P(SnapCaseTest, EndsWhereTheRuleSays) {
+    const SnapCase& c = GetParam();
+    ShowLetters(c.size);
+    engine->PointerDown(0, Centre(c.start.row, c.start.col));
+    Frames(1);
+    engine->PointerMove(0, Centre(c.over.row, c.over.col));
+    Frames(1);
+    EXPECT_EQ(SelectionEnd(), c.end);
+    EXPECT_EQ(CharacterGrid::SnapEnd(c.start, c.over, c.size), c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, SnapCaseTest,
+    ::testing::Values(SnapCase{"MostlyAcrossIsHorizontal", 6, {2, 2}, {3, 5}, {2, 5}},
+                      SnapCase{"NearlyDiagonalIsDiagonal", 6, {2, 2}, {3, 4}, {3, 3}},
+                      SnapCase{"MostlyDownIsVertical", 6, {0, 1}, {4, 0}, {4, 1}},
+                      SnapCase{"DiagonalCutAtTheLeftEdge", 6, {1, 1}, {3, 0}, {2, 0}},
+                      SnapCase{"DiagonalCutAtTheRightEdge", 6, {0, 4}, {2, 5}, {1, 5}},
+                      SnapCase{"SameCell", 4, {1, 1}, {1, 1}, {1, 1}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CharacterGridTest, OffTheGridTheSelectionKeepsItsLastEnd) {
+    ShowLetters(6);
+    engine->PointerDown(0, Centre(1, 1));
+    Frames(1);
+    engine->PointerMove(0, Centre(1, 4));
+    Frames(1);
+    engine->PointerMove(0, {5, 5}); // far outside the grid
+    Frames(1);
+    EXPECT_EQ(SelectionEnd(), Position(1, 4));
+}
+
+TEST_F(CharacterGridTest, ASecondFingerChangesNothing) {
+    ShowLetters(6);
+    engine->PointerDown(0, Centre(0, 0));
+    Frames(1);
+    engine->PointerDown(1, Centre(5, 5));
+    engine->PointerMove(1, Centre(5, 0));
+    engine->PointerUp(1, Centre(5, 0));
+    Frames(1);
+    EXPECT_TRUE(grid->isSelecting);
+    EXPECT_EQ(grid->selectingPointerId, 0);
+    EXPECT_EQ(SelectionEnd(), Position(0, 0));
+    engine->PointerUp(0, Centre(0, 0));
+    Frames(1);
+    EXPECT_FALSE(grid->isSelecting);
+    EXPECT_FALSE(grid->selectingHighlight->node()->activeSelf());
+}
+
+} // namespace

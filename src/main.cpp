@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ingame/LevelViewer.h"
 #include "platform/Backend.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
@@ -81,6 +82,16 @@ bool ParseSeed(const std::string& text, uint64_t& seed) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The first scene, then the level viewer when --level asks for it.
+bool StartGame(const std::string& level, std::vector<std::string>& errors) {
+    if (!LoadFirstScene(errors)) return false;
+    if (!level.empty() && !InGame::LevelViewer::Open(level, 0)) {
+        errors.push_back("--level " + level + ": the scene has no in-game screen");
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& settings) {
     Platform::Headless::HeadlessOptions options;
     options.resourcesDir = cl.resources;
@@ -88,7 +99,9 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
     options.settings = settings;
     options.seed = cl.seed;
     options.version = FINDLET_VERSION;
-    options.start = LoadFirstScene;
+    options.start = [level = cl.level](std::vector<std::string>& errors) {
+        return StartGame(level, errors);
+    };
     options.screenshot = Platform::Sdl::SaveScreenshot;
 
     if (cl.script.empty())
@@ -118,9 +131,9 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
     options.engine.seed = cl.seedText.empty() ? std::random_device{}() : cl.seed;
     options.engine.version = FINDLET_VERSION;
     options.recordFile = cl.record;
-    options.start = [] {
+    options.start = [level = cl.level] {
         std::vector<std::string> errors;
-        if (LoadFirstScene(errors)) return true;
+        if (StartGame(level, errors)) return true;
         for (auto& line : errors)
             std::cerr << line << '\n';
         return false;
@@ -129,7 +142,6 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
 }
 
 int Run(const CommandLine& cl) {
-    if (!cl.level.empty()) return Fail("the level viewer is not available yet");
     if (!std::filesystem::is_directory(cl.resources))
         return Fail("no resources folder at " + cl.resources + " (give --resources DIR)");
     // An empty or wrong folder is named with what it lacks, rather than failing later on.

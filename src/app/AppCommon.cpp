@@ -76,6 +76,43 @@ void AppCommon::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+std::string AppCommon::EscapeURL(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string AppCommon::DEVICE_UID() {
+    std::string id = Platform::Device::UniqueIdentifier();
+    std::erase(id, '-');
+    return id;
+}
+
+void AppCommon::Backend_Init(CALLBACK_BOOLEAN callback) {
+    DelayCall([callback = std::move(callback)] { callback(false); }, 0);
+}
+
+void AppCommon::Backend_LoginAnonymous(CALLBACK_BOOLEAN callback) {
+    DelayCall([callback = std::move(callback)] { callback(false); }, 0);
+}
+
+void AppCommon::Backend_FetchDataBase(CALLBACK_SNAPSHOT, CALLBACK_VOID onFail, const std::string&,
+                                      const std::string&) {
+    DelayCall([onFail = std::move(onFail)] { onFail(); }, 0);
+}
+
 int AppCommon::GetPopupCount() {
     return MetaGame::PopupManager::GetPopupCount();
 }

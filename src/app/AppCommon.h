@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kestrel/ELanguage.h"
+#include "platform/Backend.h"
 #include "platform/Component.h"
 
 namespace App {
@@ -30,6 +32,13 @@ public:
 
     // DelayCall(method, time), inherited from Behaviour, runs on the application object.
 
+    // The text's UTF-8 bytes percent-encoded for a URL: letters, digits and "-._~" stay as
+    // they are, every other byte becomes "%XX" (a space "%20", a plus sign "%2B").
+    static std::string EscapeURL(std::string_view text);
+    // The device's unique identifier with every "-" removed: the player's key online and in
+    // contact mails.
+    static std::string DEVICE_UID();
+
     // Hooks that the game's subclass overrides.
     virtual void Init() { InitSystem(); }
     virtual bool IsIngamePlaying() { return false; }
@@ -38,8 +47,19 @@ public:
     virtual void CloseLoading() {}
     virtual void ShowLoading() {}
     virtual void HideLoading() {}
+    // The level viewer takes the screen: whatever the game shows first makes way.
+    virtual void HideTitle() {}
 
     void InitSystem(); // frame rate and language
+
+    // ---- Online services ----
+    // This build has no online backend: the dependency check answers "unavailable" on the next
+    // frame, so the start-up's backend routine stops at its first step.
+    using CALLBACK_SNAPSHOT = std::function<void(const Platform::DataSnapshot&)>;
+    virtual void Backend_Init(CALLBACK_BOOLEAN callback);
+    virtual void Backend_LoginAnonymous(CALLBACK_BOOLEAN callback);
+    virtual void Backend_FetchDataBase(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail,
+                                       const std::string& url, const std::string& path);
 
     static int GetPopupCount();
     static void CloseCurrentPopup(); // runs the topmost popup's close operation

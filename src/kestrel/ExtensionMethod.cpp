@@ -124,6 +124,18 @@ int32_t ExtensionMethod::IntValue(std::string_view text) {
     return RecordJson::ParseDecimal(text).value_or(0);
 }
 
+std::string ExtensionMethod::Grouped(int64_t value) {
+    // Digits of the magnitude, unsigned so that the smallest int64 has one too.
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    std::string digits = std::to_string(magnitude);
+    std::string out = value < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+        out.push_back(digits[i]);
+    }
+    return out;
+}
+
 std::string ExtensionMethod::EncodeToBase64(std::string_view text) {
     return Base64Encode(ToUtf16Le(text));
 }

@@ -26,6 +26,9 @@ public:
     // The text as a decimal int32 (sign and surrounding white space allowed); 0 otherwise.
     static int32_t IntValue(std::string_view text);
 
+    // A count as the interface shows coins and hints ("#,##0"): 1234567 -> "1,234,567".
+    static std::string Grouped(int64_t value);
+
     // Base64 (standard alphabet, "=" fill) of the text's UTF-16LE bytes, no byte-order mark.
     static std::string EncodeToBase64(std::string_view text);
     // The reverse; nullopt when the text is not Base64 or the bytes are not valid UTF-16LE.

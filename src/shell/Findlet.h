@@ -12,15 +12,19 @@ class Node;
 class Findlet : public App::AppCommon {
 public:
     static constexpr int MAX_STAGE = 500;
+    // True while the start-up's backend routine runs (for the rest of the process when the
+    // backend is unavailable): the inbox then opens on local data.
+    static bool isProcessInBackend;
 
-    Platform::Node* m_Loading = nullptr;     // the loading overlay
-    Platform::Node* m_TitleScreen = nullptr; // shown once start-up has loaded the data
+    Platform::Node* m_Loading = nullptr; // the loading overlay, shown before the main screen exists
 
     void Init() override;
+    bool IsIngamePlaying() override;
     bool IsSupportLoadingQuit() override { return true; }
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
+    void HideTitle() override;
 
     // The static data loader's completion: on success the record loads and the title screen
     // shows; on failure start-up stops with an error line and an alert whose OK quits.
@@ -34,7 +38,12 @@ public:
 
 private:
     Platform::Routine Co_InitProcess();
+    Platform::Routine Co_InitializeBackend();
+    Platform::Routine Co_InitAds();
     static void ForceMarketLanguage();
     void StopStartUp();
     static void SaveRecord();
+
+    bool _backendWaiting = false; // cleared by each backend step's callback
+    bool _adsStarting = false;    // the advert start-up has not finished yet
 };

@@ -8,11 +8,12 @@
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
 #include "app/PressedSoundButton.h"
-#include "app/SampleScreen.h"
 #include "app/SoundManager.h"
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
+#include "ingame/InGameClasses.h"
+#include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -31,8 +32,9 @@ void RegisterGameClasses() {
     MetaGame::PopupAlert::Reflect();
     MetaGame::PopupConfirm::Reflect();
     MetaGame::PopupManager::Reflect();
-    SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();
+    RegisterInGameClasses();
+    MetaGame::UIController::Reflect();
 }

@@ -160,6 +160,7 @@ int Run(const CommandLine& cl) {
         return Fail(error);
     // The environment can point a run at another backend without editing its settings file.
     Platform::Backend::SetSettings(Platform::Backend::FromEnvironment(settings.backend));
+    Platform::Services::InstallAnalytics(Platform::Backend::Settings());
 
     RegisterModules();
     if (cl.headless && !cl.record.empty())

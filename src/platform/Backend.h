@@ -1,6 +1,7 @@
 #pragma once
 // The online backend as game code sees it: the dependency check, anonymous sign-in, the realtime
-// database (read once, replace, delete), push messaging, analytics and the crash-report log.
+// database (read once, replace, delete), push messaging and the crash-report log (analytics is
+// platform/Analytics.h).
 // Every operation answers on the main thread; its outcome says whether it completed, faulted
 // (with the errors) or was cancelled, the way a mobile backend SDK reports a task.
 
@@ -117,12 +118,16 @@ struct BackendSettings {
     std::string Problem() const;
 };
 
-enum class BackendStatus {
+// The outcome of the backend's dependency check; only Available lets its services run.
+enum class DependencyStatus {
     Available,
-    UnavailableMissing,  // no backend settings
-    UnavailableInvalid,  // settings present but not well-formed
     UnavailableDisabled, // the command line turned it off
-    UnavailableOther,    // the check has not run
+    UnavailableInvalid,  // settings present but not well-formed
+    UnavailableMissing,  // no backend settings
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther, // the check has not run
 };
 
 struct BackendTask {
@@ -154,9 +159,10 @@ public:
     // each one given overrides the same value of `base`.
     static BackendSettings FromEnvironment(BackendSettings base);
 
-    // Checks the settings (and the command line's --backend choice); answers on a later frame.
-    static void CheckDependencies(std::function<void(BackendStatus)> done);
-    static const char* StatusName(BackendStatus status);
+    // Checks, and where it can fixes, what the backend needs on this device: its settings, and
+    // the command line's --backend choice; done receives the status on the main thread.
+    static void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
+    static std::string_view StatusName(DependencyStatus status);
 
     // Anonymous sign-in; the token is refreshed before it expires while the process runs.
     static void SignInAnonymously(TaskCallback done);
@@ -171,17 +177,15 @@ public:
     static void Read(const DatabasePath& path, ReadCallback done);
     static void Replace(const DatabasePath& path, std::string rawJson, TaskCallback done);
     static void Remove(const DatabasePath& path, TaskCallback done);
+    // The plain REST read of a node for development builds: the reply's text as it came, or
+    // the error text of a network or HTTP failure (ok false).
+    static void ReadText(const DatabasePath& path,
+                         std::function<void(bool ok, const std::string& text)> done);
 
     // Push messaging: the handlers get the registration token and a message's sender.
     static void RegisterPush(std::function<void(const std::string& token)> onToken,
                              std::function<void(const std::string& sender)> onMessage);
     static void SubscribeTopic(const std::string& topic);
-
-    // Analytics, sent in batches (or written to a file in the data folder).
-    static void SetAnalyticsCollection(bool enabled);
-    static void LogEvent(const std::string& name, nlohmann::ordered_json params = {});
-    static void SetUserProperty(const std::string& name, const std::string& value);
-    static void FlushAnalytics();
 
     // The crash-report log: one line appended to a file in the data folder.
     static void CrashLog(std::string_view line);

@@ -1,5 +1,7 @@
 #include "shell/Findlet.h"
 
+#include "app/AdManager.h"
+#include "app/AdUnits.h"
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
@@ -25,10 +27,6 @@ bool Findlet::isProcessInBackend = false;
 namespace {
 [[maybe_unused]] const bool kResetRegistered =
     Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
-
-std::string DatabaseUrl() {
-    return Statics::Systems::Get(Statics::SystemsID::DATABASE_URL);
-}
 } // namespace
 
 void Findlet::Init() {
@@ -92,7 +90,7 @@ Platform::Routine Findlet::Co_InitProcess() {
     StartRoutine(Co_InitializeBackend());
     co_await Platform::WaitUntil{[this] { return !_adsStarting; }};
     InGame::PendingCall("Findlet.SetLocalNotification()");
-    InGame::PendingCall("AppCommon.Backend_RegistMessage()");
+    Backend_RegistMessage(nullptr);
 }
 
 // The first advert load on one frame, the banner on the next.
@@ -118,40 +116,39 @@ Platform::Routine Findlet::Co_InitializeBackend() {
     });
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_1)");
+    LogEventDirect("funnel_init_1_1");
     _backendWaiting = true;
     Backend_LoginAnonymous([this](bool) { _backendWaiting = false; });
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_2)");
+    LogEventDirect("funnel_init_1_2");
     _backendWaiting = true;
-    Backend_FetchDataBase(
-        [this](const Platform::DataSnapshot& snapshot) {
-            ServerData::singleton().Parse<Server::Data::ConnectReward>(&snapshot);
+    FetchConnectRewardData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::ConnectReward>(snapshot);
             _backendWaiting = false;
         },
-        [this] { _backendWaiting = false; }, DatabaseUrl(), "connect_reward");
+        [this] { _backendWaiting = false; });
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_3)");
-    InGame::PendingCall("PopupMessage.SetConnectRewardMsg()");
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_4)");
+    LogEventDirect("funnel_init_1_3");
+    SetConnectRewardMsg();
+    LogEventDirect("funnel_init_1_4");
 
     _backendWaiting = true;
-    Backend_FetchDataBase(
-        [this](const Platform::DataSnapshot& snapshot) {
-            ServerData::singleton().Parse<Server::Data::Message>(&snapshot);
+    FetchMessageData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::Message>(snapshot);
             LXUser::SetLastMessageTime(Platform::Time::Now());
             _backendWaiting = false;
         },
         [this] {
             LXUser::SetLastMessageTime(Platform::Time::Now());
             _backendWaiting = false;
-        },
-        DatabaseUrl(), "messages/" + DEVICE_UID());
+        });
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_5)");
+    LogEventDirect("funnel_init_1_5");
     MetaGame::UIController::Refresh();
     isProcessInBackend = false;
 }
@@ -174,6 +171,22 @@ void Findlet::HideLoading() {
     MetaGame::UIController::HideLoading();
 }
 
+void Findlet::ShowAdBanner() {
+    App::AdManager::RequestBanner(
+        App::AdUnits::Get(App::AdUnits::Use::Banner, App::BuildSetting::market()),
+        Platform::AdPosition::Top);
+}
+
+void Findlet::ShowAd_OnGameClear() {
+    Platform::Log::Info("[[__ShowAd_OnGameClear__]]");
+    ShowInterstitial(App::AdUnits::Get(App::AdUnits::Use::StageClear, App::BuildSetting::market()));
+}
+
+void Findlet::RequestRewardAd() {
+    App::AdManager::RequestRewardBasedVideo(
+        App::AdUnits::Get(App::AdUnits::Use::Reward, App::BuildSetting::market()));
+}
+
 // Phones end background apps without warning: whatever changed since the last save point is
 // written when the app leaves the foreground. Save writes only a changed record.
 void Findlet::SaveRecord() {
@@ -181,6 +194,7 @@ void Findlet::SaveRecord() {
 }
 
 void Findlet::OnApplicationFocus(bool hasFocus) {
+    AppCommon::OnApplicationFocus(hasFocus);
     if (!hasFocus) SaveRecord();
 }
 

@@ -26,6 +26,11 @@ public:
     void HideLoading() override;
     void HideTitle() override;
 
+    // Adverts of the build's market, the banner at the top.
+    void ShowAdBanner() override;
+    void ShowAd_OnGameClear() override;
+    void RequestRewardAd() override;
+
     // The static data loader's completion: on success the record loads and the title screen
     // shows; on failure start-up stops with an error line and an alert whose OK quits.
     void StartInitProcess(bool isSuccess);

@@ -1,5 +1,6 @@
 #include "shell/GameClasses.h"
 
+#include "app/AdManager.h"
 #include "app/AppCommon.h"
 #include "app/FastButton.h"
 #include "app/Loading.h"
@@ -23,6 +24,7 @@ void RegisterGameClasses() {
     App::AppCommon::Reflect();
     Findlet::Reflect();
     App::SoundManager::Reflect();
+    App::AdManager::Reflect();
     App::PressedSoundButton::Reflect();
     App::FastButton::Reflect();
     App::SpriteImport::Reflect();

@@ -8,7 +8,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "platform/services/AnalyticsSink.h"
 #include "platform/services/RestBackend.h"
 
 namespace Platform {
@@ -20,7 +19,6 @@ constexpr const char* kCrashLogFile = "crash_log.txt";
 struct BackendState {
     BackendSettings settings; // kept across engines: it comes from the command line
     std::unique_ptr<Services::RestBackend> rest = std::make_unique<Services::RestBackend>();
-    Services::AnalyticsSink analytics;
     bool pushRegistered = false;
 };
 
@@ -40,7 +38,6 @@ const bool resetRegistered = Engine::RegisterReset([] {
     // Answers still on their way are dropped by the request layer; the old client stays
     // valid for them until then, so it is replaced, not cleared under them.
     s.rest = std::make_unique<Services::RestBackend>();
-    s.analytics = Services::AnalyticsSink();
     s.pushRegistered = false;
 });
 
@@ -55,10 +52,6 @@ BackendTask NoDatabase() {
 
 } // namespace
 
-Services::AnalyticsSink& Services::SharedAnalytics() {
-    return State().analytics;
-}
-
 const BackendSettings& Backend::Settings() {
     return State().settings;
 }
@@ -67,37 +60,42 @@ void Backend::SetSettings(BackendSettings settings) {
     State().settings = std::move(settings);
 }
 
-void Backend::CheckDependencies(std::function<void(BackendStatus)> done) {
+void Backend::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
     const auto& settings = State().settings;
     const std::string& choice = BuildSettings::Backend();
-    BackendStatus status;
+    DependencyStatus status;
     if (choice == "unavailable")
-        status = BackendStatus::UnavailableDisabled;
+        status = DependencyStatus::UnavailableDisabled;
     else if (settings.Configured())
-        status = settings.Problem().empty() ? BackendStatus::Available
-                                            : BackendStatus::UnavailableInvalid;
-    else
-        status =
-            choice == "available" ? BackendStatus::Available : BackendStatus::UnavailableMissing;
-    if (status == BackendStatus::UnavailableInvalid)
+        status = settings.Problem().empty() ? DependencyStatus::Available
+                                            : DependencyStatus::UnavailableInvalid;
+    else // without settings, --backend available runs the sinks with no database behind them
+        status = choice == "available" ? DependencyStatus::Available
+                                       : DependencyStatus::UnavailableMissing;
+    if (status == DependencyStatus::UnavailableInvalid)
         Log::Warning("Backend settings: " + settings.Problem());
-    State().analytics.endpoint = settings.analyticsUrl;
     MainThread::Post([status, done = std::move(done)] {
         if (done) done(status);
     });
 }
 
-const char* Backend::StatusName(BackendStatus status) {
+std::string_view Backend::StatusName(DependencyStatus status) {
     switch (status) {
-    case BackendStatus::Available:
+    case DependencyStatus::Available:
         return "Available";
-    case BackendStatus::UnavailableMissing:
-        return "UnavailableMissing";
-    case BackendStatus::UnavailableInvalid:
-        return "UnavailableInvalid";
-    case BackendStatus::UnavailableDisabled:
+    case DependencyStatus::UnavailableDisabled:
         return "UnavailableDisabled";
-    case BackendStatus::UnavailableOther:
+    case DependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+        return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdateRequired:
+        return "UnavailableUpdateRequired";
+    case DependencyStatus::UnavailableUpdating:
+        return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther:
         return "UnavailableOther";
     }
     return "UnavailableOther";
@@ -155,6 +153,17 @@ void Backend::Remove(const DatabasePath& path, TaskCallback done) {
     Rest().Remove(path, std::move(done));
 }
 
+void Backend::ReadText(const DatabasePath& path,
+                       std::function<void(bool ok, const std::string& text)> done) {
+    if (!DatabaseConfigured()) {
+        MainThread::Post([done = std::move(done)] {
+            if (done) done(false, NoDatabase().errors.front().text);
+        });
+        return;
+    }
+    Rest().ReadText(path, std::move(done));
+}
+
 void Backend::RegisterPush(std::function<void(const std::string&)> onToken,
                            std::function<void(const std::string&)> onMessage) {
     // The desktop has no push service: the handlers stay registered, and no token ever comes.
@@ -168,22 +177,6 @@ void Backend::RegisterPush(std::function<void(const std::string&)> onToken,
 
 void Backend::SubscribeTopic(const std::string& topic) {
     Log::Info("Push messaging: no subscription to " + topic + " on this desktop build");
-}
-
-void Backend::SetAnalyticsCollection(bool enabled) {
-    State().analytics.collecting = enabled;
-}
-
-void Backend::LogEvent(const std::string& name, nlohmann::ordered_json params) {
-    State().analytics.Log(name, std::move(params));
-}
-
-void Backend::SetUserProperty(const std::string& name, const std::string& value) {
-    State().analytics.SetUserProperty(name, value);
-}
-
-void Backend::FlushAnalytics() {
-    State().analytics.Flush();
 }
 
 void Backend::CrashLog(std::string_view line) {

@@ -192,4 +192,15 @@ void RestBackend::Remove(const DatabasePath& path, Backend::TaskCallback done) {
     });
 }
 
+void RestBackend::ReadText(const DatabasePath& path,
+                           std::function<void(bool, const std::string&)> done) {
+    Send("GET", path, {}, [done = std::move(done)](const WebResponse& r) {
+        if (!done) return;
+        if (r.Succeeded())
+            done(true, r.body);
+        else
+            done(false, DatabaseFault(r).errors.front().text);
+    });
+}
+
 } // namespace Platform::Services

@@ -22,6 +22,7 @@ public:
     void Read(const DatabasePath& path, Backend::ReadCallback done);
     void Replace(const DatabasePath& path, std::string rawJson, Backend::TaskCallback done);
     void Remove(const DatabasePath& path, Backend::TaskCallback done);
+    void ReadText(const DatabasePath& path, std::function<void(bool, const std::string&)> done);
 
     static constexpr size_t kMaxReplyBytes = 1 << 20;
 

@@ -2,9 +2,13 @@
 
 #include "platform/ScriptCommands.h"
 #include "platform/WebRequest.h"
-#include "platform/services/AnalyticsSink.h"
+#include "platform/services/AnalyticsUploader.h"
 
 namespace Platform::Services {
+
+void InstallAnalytics(const BackendSettings& settings) {
+    Core::AnalyticsSink::Install(std::make_unique<AnalyticsUploader>(settings.analyticsUrl));
+}
 
 void RegisterServiceCommands() {
     ScriptCommands::AddCommand(
@@ -20,7 +24,9 @@ void RegisterServiceCommands() {
         return nlohmann::ordered_json{{"requests", list}};
     });
     ScriptCommands::AddPrint("events", "print events", 0, 0, [](const ScriptCommands::Args&) {
-        return nlohmann::ordered_json{{"events", SharedAnalytics().TakeRecorded()}};
+        auto* uploader = dynamic_cast<AnalyticsUploader*>(Core::AnalyticsSink::Current());
+        auto events = uploader ? uploader->TakeRecorded() : std::vector<nlohmann::ordered_json>{};
+        return nlohmann::ordered_json{{"events", events}};
     });
 }
 

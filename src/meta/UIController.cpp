@@ -104,9 +104,10 @@ void UIController::Awake() {
     singleton = this;
 }
 
+// The main screen itself waits, hidden, for start-up to show it (ShowTitle) once the tables and
+// the record are loaded: a start-up that stops must not show a title without its data.
 void UIController::OnEnable() {
     singleton = this;
-    SetActive(m_Title, true);
     SetActive(m_IngameCanvas, false);
 }
 
@@ -501,6 +502,8 @@ void UIController::OnRePlayEnd(bool isMissionComplete, int day, int stage) {
 
 void UIController::ShowStageClear(int rewardAmount, bool isReplay, int day, int stage) {
     int bonus = PlayData::getCash;
+    // Without the stage-clear dialog the player would be left on an emptied grid.
+    if (!PopupManager::GetPopup("PopupStageClear")) ShowTitle();
     if (isReplay) {
         InGame::PendingCall(fmt::format("PopupStageClear.SetReward({}, {})", rewardAmount, bonus));
         InGame::PendingCall("PopupStageClear.SetExitOnlyState(true)");

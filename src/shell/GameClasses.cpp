@@ -14,6 +14,7 @@
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
+#include "meta/FlowCommands.h"
 #include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
@@ -39,4 +40,5 @@ void RegisterGameClasses() {
     RegisterPuzzleClasses();
     RegisterInGameClasses();
     MetaGame::UIController::Reflect();
+    MetaGame::RegisterFlowCommands();
 }

@@ -118,6 +118,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
         file.open(cl.script, std::ios::binary);
         if (!file) return Fail("cannot read the script " + cl.script);
     }
+    Platform::Services::AnswerRequestsInLockstep();
     Platform::Headless::HeadlessDriver driver(options, std::cout, std::cerr);
     return driver.Run(fromStdin ? std::cin : file, fromStdin ? "stdin" : cl.script);
 }

@@ -166,6 +166,7 @@ void AppCommon::SetConnectRewardMsg() {
     auto& rewards = ServerData::singleton().connectReward;
     Platform::Log::Info("SendConnectRewardMsg " + std::to_string(rewards.size()));
     auto now = Platform::Time::Now();
+    bool given = false;
     for (auto& [id, reward] : rewards) {
         if (Platform::PlayerPrefs::GetInt(id, 0) == 1) continue;
         auto begin = Platform::DateTime::Parse(reward.begin);
@@ -176,7 +177,10 @@ void AppCommon::SetConnectRewardMsg() {
         // The mark comes first: a reward is given at most once per device.
         Platform::PlayerPrefs::SetInt(id, 1);
         LXUser::Messages().Add(reward.ToMsgData());
+        given = true;
     }
+    // The mark is already stored: a crash before the next save point would lose the gift.
+    if (given) LXUser::Save();
 }
 
 } // namespace App

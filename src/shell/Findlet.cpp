@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
@@ -209,4 +210,6 @@ void Findlet::OnApplicationQuit() {
 void Findlet::Reflect() {
     Platform::ClassBuilder<Findlet>("Findlet").Base<App::AppCommon>().Field("m_Loading",
                                                                             &Findlet::m_Loading);
+    Platform::Inspector::RegisterStatic("Findlet.isProcessInBackend",
+                                        [] { return nlohmann::ordered_json(isProcessInBackend); });
 }

@@ -8,5 +8,8 @@ namespace Platform::Services {
 
 void InstallAnalytics(const BackendSettings& settings);
 void RegisterServiceCommands();
+// Headless runs: every request answers on the frame after it was sent, so that a scenario
+// replays the same way on a fast or a slow machine.
+void AnswerRequestsInLockstep();
 
 } // namespace Platform::Services

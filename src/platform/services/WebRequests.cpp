@@ -1,12 +1,14 @@
 #include "platform/WebRequest.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/MainThread.h"
 #include "platform/services/CurlWorker.h"
+#include "platform/services/ServiceCommands.h"
 
 namespace Platform {
 
@@ -22,6 +24,7 @@ RequestLog& Log() {
 }
 
 std::atomic<bool> online{true};
+std::atomic<bool> lockstep{false};
 // A request answers only into the engine that sent it.
 std::atomic<uint64_t> generation{0};
 
@@ -53,7 +56,18 @@ void WebRequests::Send(WebRequest request, Callback done) {
         deliver(std::move(offline));
         return;
     }
-    Services::CurlWorker::Shared().Submit(std::move(request), std::move(deliver));
+    if (!lockstep) {
+        Services::CurlWorker::Shared().Submit(std::move(request), std::move(deliver));
+        return;
+    }
+    // Waits here for the answer (the request's time-outs bound the wait), so that it arrives
+    // on the next frame whatever the network's speed.
+    std::promise<WebResponse> answer;
+    auto answered = answer.get_future();
+    Services::CurlWorker::Shared().Submit(std::move(request), [&answer](WebResponse response) {
+        answer.set_value(std::move(response));
+    });
+    deliver(answered.get());
 }
 
 bool WebRequests::Online() {
@@ -85,6 +99,10 @@ std::string WebRequests::PercentEncode(std::string_view text) {
         }
     }
     return out;
+}
+
+void Services::AnswerRequestsInLockstep() {
+    lockstep = true;
 }
 
 } // namespace Platform

@@ -505,7 +505,8 @@ void UIController::OnPlayEnd(bool isMissionComplete, int day, int stage) {
     LXUser::SetPlayCount(LXUser::PlayCount() + 1);
     LXUser::SetTodayPlayCount(LXUser::TodayPlayCount() + 1);
     ShowStageClear(GameSystemsValue(GameSystemsID::PLAY_REWARD), false, day, stage);
-    InGame::PendingCall("Backend_SyncUserData(DATABASE_URL, LXUser.ToJsonString())");
+    if (auto* app = App::AppCommon::instance)
+        app->Backend_SyncUserData(nullptr, App::AppCommon::DATABASE_URL(), LXUser::ToJsonString());
     LXUser::Save();
 }
 

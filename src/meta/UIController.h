@@ -6,6 +6,7 @@
 // canvas and owns the loading overlay.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,8 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
+    UIController();
+    ~UIController() override;
     static void Reflect();
 
 private:
@@ -113,6 +116,8 @@ private:
     void ApplyTitleHud();
     Platform::Routine Co_Timer();
 
+    class Flow;
+    std::unique_ptr<Flow> _flow;
     Platform::DateTime nextAvailableTime;
     bool _isLoading = false;
     int32_t _todayReplayStage = 0;

@@ -15,6 +15,7 @@
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
 #include "meta/FlowCommands.h"
+#include "meta/MetaClasses.h"
 #include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
@@ -35,6 +36,7 @@ void RegisterGameClasses() {
     MetaGame::PopupAlert::Reflect();
     MetaGame::PopupConfirm::Reflect();
     MetaGame::PopupManager::Reflect();
+    RegisterMetaClasses();
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();

@@ -22,6 +22,7 @@
 #include "meta/DayRollover.h"
 #include "meta/PlayFlow.h"
 #include "meta/PopupStageClear.h"
+#include "meta/PopupTutorial.h"
 #include "meta/TopHud.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
@@ -367,10 +368,7 @@ void UIController::OnSelectLanguage() {
 
 void UIController::OnTutorial() {
     SoundManager::PlayFX_BTN();
-    if (!PopupManager::GetPopup("PopupTutorial"))
-        InGame::PendingCall("PopupManager.ShowPopup<PopupTutorial>()");
-    else
-        PopupManager::ShowPopup("PopupTutorial");
+    PopupManager::ShowPopup<PopupTutorial>();
 }
 
 void UIController::OnAchivement() {

@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/core/EngineClasses.h"
 #include "player/LXUser.h"
+#include "puzzle/GameManager.h"
 #include "shell/GameClasses.h"
 
 using namespace Platform;
@@ -158,6 +159,21 @@ TEST_F(PlayFlowTest, AMissionRewardIsOneInboxMessageAndAReplayAddsNoSecond) {
     UIController::OnPlayEnd(true, 0, 7);
     EXPECT_EQ(LogsWith("[MetaGame.UIController.OnPlayEnd()] CRITICAL_ERROR").size(), 1u);
     EXPECT_EQ(LXUser::Messages().Count(), before + 1);
+}
+
+TEST_F(PlayFlowTest, ASecondPlayPressInTheSameFrameDoesNotRestartTheStage) {
+    StartGame();
+    auto& ui = *UIController::singleton;
+    ui.OnPlay();
+    auto* manager = Vellum::WordSearch::GameManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ActiveBoard);
+    std::u16string first = manager->ActiveBoard->wordPlacements[0].Letters();
+    ASSERT_TRUE(manager->OnWordSelected(first));
+    ui.OnPlay();
+    ui.OnPlayAds();
+    EXPECT_EQ(manager->ActiveBoard->foundWords.size(), 1u);
+    EXPECT_TRUE(ui.m_IngameCanvas->activeInHierarchy());
 }
 
 TEST_F(PlayFlowTest, StageNamesAndLevelPaths) {

@@ -1,11 +1,13 @@
-// One stage played headless through the real scenes, from the main screen's play button to the
-// stage end that brings the main screen back: the game's CPU time per second of game time.
+// One stage played headless through the real scenes, from the main screen's play button through
+// the stage-clear dialog back to the main screen: the game's CPU time per second of game time.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
 #include <vector>
 
 #include "BenchEngine.h"
+#include "app/Popup.h"
+#include "app/PopupManager.h"
 #include "meta/UIController.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -21,6 +23,7 @@ using namespace Platform;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr int64_t kGiveUpFrames = 60 * 60 * 20;
 
 void BM_StagePlayedHeadless(benchmark::State& state) {
     BenchEngine engine;
@@ -56,9 +59,17 @@ void BM_StagePlayedHeadless(benchmark::State& state) {
             engine->Frame(kFrame);
             ++frames;
         }
+        // The stage-clear dialog pays and is closed as soon as it shows, which brings the
+        // main screen back.
         while (!title->activeInHierarchy()) {
+            if (auto* popup = MetaGame::PopupManager::GetCurrentPopup(); popup && popup->IsOnTop())
+                popup->OnClose();
             engine->Frame(kFrame);
             ++frames;
+            if (frames > kGiveUpFrames) {
+                state.SkipWithError("the stage did not end");
+                return;
+            }
         }
         cpuSeconds += double(std::clock() - start) / CLOCKS_PER_SEC;
     }

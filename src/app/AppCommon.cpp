@@ -24,8 +24,6 @@ namespace App {
 AppCommon* AppCommon::instance = nullptr;
 float AppCommon::_prvAdsTime = 0;
 float AppCommon::_pauseTime = 0;
-Platform::DependencyStatus AppCommon::dependencyStatus =
-    Platform::DependencyStatus::UnavailableOther;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
@@ -260,24 +258,6 @@ void AppCommon::SetAdsTimeForPause() {
 void AppCommon::ShowAd_OnPauseScreen() {
     if (Platform::Time::realtimeSinceStartup() - _prvAdsTime < kPauseAdInterval) return;
     Platform::Log::Info("[[__ShowAd_OnPauseScreen__]]");
-}
-
-// ---- Online backend ----
-
-bool AppCommon::IsBackendAvailable() {
-    return dependencyStatus == Platform::DependencyStatus::Available;
-}
-
-void AppCommon::Backend_Init(CALLBACK_BOOLEAN callback) {
-    Platform::Log::Info("Backend_Init");
-    Platform::Backend::CheckAndFixDependencies([callback](Platform::DependencyStatus status) {
-        dependencyStatus = status;
-        bool available = status == Platform::DependencyStatus::Available;
-        if (!available)
-            Platform::Log::Error("Could not resolve all backend dependencies: " +
-                                 std::string(Platform::Backend::StatusName(status)));
-        if (callback) callback(available);
-    });
 }
 
 void AppCommon::Reflect() {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/AppCommon.h"
+#include "app/GameAnalytics.h"
 #include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
@@ -10,9 +11,12 @@
 #include "app/TextCase.h"
 #include "data/GameSystems.h"
 #include "data/Systems.h"
-#include "ingame/PendingCall.h"
 #include "ingame/PlayData.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/PopupBuyItem.h"
+#include "meta/PopupCashShop.h"
+#include "meta/TopHud.h"
+#include "meta/UIController.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
@@ -106,7 +110,7 @@ void UIController::Awake() {
 
 void UIController::OnEnable() {
     singleton = this;
-    if (App::AppCommon::instance) App::AppCommon::instance->HideAdBanner();
+    if (auto* app = App::AppCommon::instance) app->HideAdBanner();
     RefreshText();
     PlaceHeader();
 }
@@ -290,21 +294,16 @@ void UIController::OnHint() {
     SoundManager::PlayFX_BTN();
     if (LXUser::Hint() > 0) {
         LXUser::SetHint(LXUser::Hint() - 1);
-        PendingCall("AppCommon.Analytics_SpendVirtualCurrency(HINT, 1)");
-        PendingCall("Findlet.Analytics_UseItemHint(" + _stageFileName + ")");
+        App::GameAnalytics::Analytics_SpendVirtualCurrency("HINT", 1);
+        App::GameAnalytics::Analytics_UseItemHint(_stageFileName);
         RefreshText();
         InputHint();
         return;
     }
-    // The purchase popup is a PopupAlert whose OK action buys; the popup fills itself
-    // (SetHint) once it is part of the game.
-    if (!PopupManager::GetPopup("PopupBuyItem")) {
-        PendingCall("PopupManager.ShowPopup<PopupBuyItem>()");
-        return;
-    }
-    auto* popup = dynamic_cast<PopupAlert*>(PopupManager::ShowPopup("PopupBuyItem"));
+    // Out of hints: the purchase dialog, whose OK buys (once, however often it is pressed).
+    auto* popup = PopupManager::ShowPopup<MetaGame::PopupBuyItem>();
     if (!popup) return;
-    PendingCall("PopupBuyItem.SetHint()");
+    popup->SetHint();
     popup->event_ok = [this] { BuyHint(); };
 }
 
@@ -314,22 +313,17 @@ void UIController::BuyHint() {
     int cost = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_COST));
     int cnt = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_CNT));
     if (LXUser::Cash() < cost) {
-        if (PopupManager::GetPopup("PopupCashShop"))
-            PopupManager::ShowPopup("PopupCashShop");
-        else
-            PendingCall("PopupManager.ShowPopup<PopupCashShop>()");
+        PopupManager::ShowPopup<MetaGame::PopupCashShop>();
         return;
     }
     LXUser::SetCash(LXUser::Cash() - cost);
     SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
     LXUser::SetHint(LXUser::Hint() + cnt);
-    PendingCall("TopHud.ShowHintGetFx(" + std::to_string(cnt) + ")");
-    PendingCall("AppCommon.Analytics_SpendVirtualCurrency(CASH, " + std::to_string(cost) + ")");
-    PendingCall("AppCommon.Analytics_EarnVirtualCurrency(HINT, " + std::to_string(cnt) + ")");
-    PendingCall("Findlet.Analytics_PurchaseItemHint(" + LXUser::StageName + ")");
+    MetaGame::TopHud::ShowHintGetFx(cnt);
+    App::GameAnalytics::Analytics_SpendVirtualCurrency("CASH", cost);
+    App::GameAnalytics::Analytics_EarnVirtualCurrency("HINT", cnt);
+    App::GameAnalytics::Analytics_PurchaseItemHint(LXUser::StageName);
     RefreshText();
-    // What the purchase popup's close adds once OK has hidden it.
-    PendingCall("TopHud.Hide()");
 }
 
 void UIController::InputHint() {
@@ -365,7 +359,7 @@ void UIController::OnExit() {
 }
 
 void UIController::ShowTitle() {
-    PendingCall("MetaGame.UIController.ShowTitle()");
+    MetaGame::UIController::ShowTitle();
 }
 
 // ---- Report a faulty stage ----
@@ -383,7 +377,7 @@ void UIController::OnReport() {
         confirm->OnClose();
         SendReportMail();
     };
-    PendingCall("Findlet.Analytics_Report()");
+    App::GameAnalytics::Analytics_Report();
 }
 
 // The mail is read by the Korean support team, so its texts stay as they are in every market.

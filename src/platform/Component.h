@@ -100,8 +100,7 @@ private:
     };
     void StepRoutines();
     void EraseStopped();
-    // A deque, so that a routine starting another on the same behaviour (which appends a slot
-    // while the running slot's routine is inside Step) never moves the running one.
+    // A deque: a routine that starts another while it runs keeps its own slot in place.
     std::deque<Slot> routines_;
     int stepping_ = 0; // routines are resumed; stopped slots are erased after the pass
 };

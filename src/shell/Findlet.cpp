@@ -7,15 +7,28 @@
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
 #include "data/Database.h"
+#include "data/ServerData.h"
+#include "data/Systems.h"
 #include "ingame/LevelViewer.h"
+#include "ingame/PendingCall.h"
 #include "ingame/UIController.h"
+#include "meta/UIController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "platform/Time.h"
 #include "player/LXUser.h"
+
+bool Findlet::isProcessInBackend = false;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
+} // namespace
 
 void Findlet::Init() {
     ShowLoading();
@@ -49,7 +62,9 @@ void Findlet::StartInitProcess(bool isSuccess) {
         return;
     }
     LXUser::Init();
+    _adsStarting = true;
     StartRoutine(Co_InitProcess());
+    StartRoutine(Co_InitAds());
 }
 
 // Without its tables the game would show text keys and charge and pay nothing, and could save
@@ -72,41 +87,76 @@ void Findlet::StopStartUp() {
 Platform::Routine Findlet::Co_InitProcess() {
     HideLoading();
     // A level asked for on the command line takes the screen instead of the title.
-    if (InGame::LevelViewer::OpenPending()) co_return;
-    if (m_TitleScreen) m_TitleScreen->SetActive(true);
+    if (!InGame::LevelViewer::OpenPending()) MetaGame::UIController::ShowTitle();
     StartRoutine(Co_InitializeBackend());
-    // The advert routine: the network first, the banner on the next frame.
+    co_await Platform::WaitUntil{[this] { return !_adsStarting; }};
+    InGame::PendingCall("Findlet.SetLocalNotification()");
+    Backend_RegistMessage(nullptr);
+}
+
+// The first advert load on one frame, the banner on the next. A stage opened while start-up ran
+// keeps the whole screen; the title asks for the banner again when it shows.
+Platform::Routine Findlet::Co_InitAds() {
     InitAdManager();
     co_await Platform::NextFrame{};
-    // A stage opened while start-up ran keeps the whole screen; the title asks for the banner
-    // again when it shows.
     if (!IsIngamePlaying()) ShowAdBanner();
     co_await Platform::NextFrame{};
+    _adsStarting = false;
 }
 
-// The backend's first step: its dependency check. Only an available backend goes on (and lets
-// analytics send); the sign-in and the inbox fetches follow it.
+// Sign-in, connect rewards and inbox messages, each step waiting for the one before. Every
+// callback only clears the flag; a failed sign-in or fetch goes on to the next step, but an
+// unavailable backend stops the routine at its first step.
 Platform::Routine Findlet::Co_InitializeBackend() {
+    auto waitForAnswer = [this] {
+        return Platform::WaitUntil{[this] { return !_backendWaiting; }};
+    };
     isProcessInBackend = true;
-    // Shared with the callback, which may come after this routine has been stopped.
-    auto waiting = std::make_shared<bool>(true);
-    Backend_Init([waiting](bool isSuccess) {
-        if (isSuccess) *waiting = false;
+    _backendWaiting = true;
+    Backend_Init([this](bool available) {
+        if (available) _backendWaiting = false;
     });
-    while (*waiting)
-        co_await Platform::NextFrame{};
+    co_await waitForAnswer();
+
     LogEventDirect("funnel_init_1_1");
+    _backendWaiting = true;
+    Backend_LoginAnonymous([this](bool) { _backendWaiting = false; });
+    co_await waitForAnswer();
+
+    LogEventDirect("funnel_init_1_2");
+    _backendWaiting = true;
+    FetchConnectRewardData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::ConnectReward>(snapshot);
+            _backendWaiting = false;
+        },
+        [this] { _backendWaiting = false; });
+    co_await waitForAnswer();
+
+    LogEventDirect("funnel_init_1_3");
+    SetConnectRewardMsg();
+    LogEventDirect("funnel_init_1_4");
+
+    _backendWaiting = true;
+    FetchMessageData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::Message>(snapshot);
+            LXUser::SetLastMessageTime(Platform::Time::Now());
+            _backendWaiting = false;
+        },
+        [this] {
+            LXUser::SetLastMessageTime(Platform::Time::Now());
+            _backendWaiting = false;
+        });
+    co_await waitForAnswer();
+
+    LogEventDirect("funnel_init_1_5");
+    MetaGame::UIController::Refresh();
+    isProcessInBackend = false;
 }
-
-bool Findlet::isProcessInBackend = false;
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered =
-    Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
-} // namespace
 
 void Findlet::HideTitle() {
-    if (m_TitleScreen) m_TitleScreen->SetActive(false);
+    MetaGame::UIController::HideTitle();
 }
 
 bool Findlet::IsIngamePlaying() {
@@ -115,10 +165,12 @@ bool Findlet::IsIngamePlaying() {
 
 void Findlet::ShowLoading() {
     if (m_Loading) m_Loading->SetActive(true);
+    MetaGame::UIController::ShowLoading();
 }
 
 void Findlet::HideLoading() {
     if (m_Loading) m_Loading->SetActive(false);
+    MetaGame::UIController::HideLoading();
 }
 
 void Findlet::ShowAdBanner() {
@@ -157,8 +209,8 @@ void Findlet::OnApplicationQuit() {
 }
 
 void Findlet::Reflect() {
-    Platform::ClassBuilder<Findlet>("Findlet")
-        .Base<App::AppCommon>()
-        .Field("m_Loading", &Findlet::m_Loading)
-        .Field("m_TitleScreen", &Findlet::m_TitleScreen);
+    Platform::ClassBuilder<Findlet>("Findlet").Base<App::AppCommon>().Field("m_Loading",
+                                                                            &Findlet::m_Loading);
+    Platform::Inspector::RegisterStatic("Findlet.isProcessInBackend",
+                                        [] { return nlohmann::ordered_json(isProcessInBackend); });
 }

@@ -9,13 +9,14 @@
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
 #include "app/PressedSoundButton.h"
-#include "app/SampleScreen.h"
 #include "app/SoundManager.h"
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
+#include "meta/FlowCommands.h"
 #include "meta/MetaClasses.h"
+#include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -36,9 +37,10 @@ void RegisterGameClasses() {
     MetaGame::PopupConfirm::Reflect();
     MetaGame::PopupManager::Reflect();
     RegisterMetaClasses();
-    SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();
     RegisterInGameClasses();
+    MetaGame::UIController::Reflect();
+    MetaGame::RegisterFlowCommands();
 }

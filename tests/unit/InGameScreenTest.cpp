@@ -248,10 +248,12 @@ TEST_F(InGameScreenTest, HintPurchaseChargesOnlyWhatThePlayerCanPay) {
     LXUser::SetCash(29);
     Seconds(2.5);
     Header().OnHint();
+    Seconds(0.5); // the first purchase dialog has gone
     ASSERT_EQ(PopupManager::GetCurrentPopup(), buy);
     buy->OnOk();
     EXPECT_EQ(LXUser::Cash(), 29);
     EXPECT_EQ(LXUser::Hint(), 0);
+    EXPECT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupCashShop"});
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "meta/PopupNoCoin.h"
 #include "meta/PopupRewardAlert.h"
 #include "meta/PopupStageClear.h"
+#include "meta/UIController.h"
 
 using MetaGame::PopupBuyItem;
 using MetaGame::PopupCashShop;
@@ -83,8 +84,10 @@ TEST_F(RapidPressTest, NextDayByVideoAdvancesOnce) {
     Press("PopupStageClear.OnAd", 2);
     WatchVideo();
     EXPECT_EQ(LXUser::TodayPlayCount(), played);
-    EXPECT_EQ(LogsWith("no play flow for PlayIngame(4, 0)").size(), 1u);
     EXPECT_TRUE(Stack().empty());
+    Seconds(0.6); // the next day's first stage opens after the dialog has gone
+    EXPECT_TRUE(MetaGame::UIController::singleton->m_IngameCanvas->activeInHierarchy());
+    EXPECT_EQ(LXUser::TodayPlayCount(), played);
 }
 
 TEST_F(RapidPressTest, NoCoinNextDayByVideoClosesBothPopupsOnce) {
@@ -96,8 +99,10 @@ TEST_F(RapidPressTest, NoCoinNextDayByVideoClosesBothPopupsOnce) {
     WatchVideo();
     EXPECT_EQ(LXUser::TodayPlayCount(), 0);
     EXPECT_TRUE(Stack().empty());
-    EXPECT_EQ(LogsWith("no play flow for PlayIngame(").size(), 1u);
     EXPECT_EQ(LXUser::Cash(), 10); // the stage's reward, nothing charged
+    Seconds(0.6); // the next day's first stage opens once, after the dialogs have gone
+    EXPECT_TRUE(MetaGame::UIController::singleton->m_IngameCanvas->activeInHierarchy());
+    EXPECT_EQ(LXUser::TodayPlayCount(), 0);
 }
 
 TEST_F(RapidPressTest, ShopVideoPaysOnce) {

@@ -8,6 +8,7 @@
 #include "meta/PopupNoCoin.h"
 #include "meta/PopupStageClear.h"
 #include "meta/TopHud.h"
+#include "meta/UIController.h"
 #include "platform/Text.h"
 
 using MetaGame::PopupAlert;
@@ -172,7 +173,7 @@ TEST_F(StageClearTest, ClosingReturnsToTheTitleAndSaves) {
     EXPECT_FALSE(TopHud::isShow);
     Seconds(0.5);
     EXPECT_FALSE(Shown(p->node()));
-    EXPECT_EQ(LogsWith("no play flow for ShowTitle()").size(), 1u);
+    EXPECT_TRUE(MetaGame::UIController::singleton->m_Title->activeInHierarchy());
 }
 
 } // namespace

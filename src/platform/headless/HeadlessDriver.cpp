@@ -21,7 +21,7 @@
 #include "platform/headless/ScriptParser.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/services/AdSimulator.h"
-#include "platform/services/AnalyticsRecorder.h"
+#include "platform/services/ServiceCommands.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/SdlTextMeasurer.h"
 
@@ -101,7 +101,7 @@ HeadlessDriver::HeadlessDriver(const HeadlessOptions& options, std::ostream& out
     device_ = device.get();
     engine_->SetDeviceServices(std::move(device));
     Services::AdSimulator::Install(options.settings.ads);
-    Services::AnalyticsRecorder::Install();
+    Services::InstallAnalytics(Backend::Settings());
     // The desktop's measurer, so that headless layout matches the window's.
     engine_->SetTextMeasurer(
         std::make_unique<Sdl::SdlTextMeasurer>(Sdl::FontLibrary::ForResources()));

@@ -16,7 +16,7 @@
 #include "platform/sdl/SdlWallClock.h"
 #include "platform/sdl/SessionRecorder.h"
 #include "platform/services/AdSimulator.h"
-#include "platform/services/AnalyticsRecorder.h"
+#include "platform/services/ServiceCommands.h"
 #include "platform/text/SdlTextMeasurer.h"
 
 namespace Platform::Sdl {
@@ -83,7 +83,7 @@ void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary
     engine.SetTextMeasurer(std::make_unique<SdlTextMeasurer>(fonts));
     engine.SetAudioDevice(std::make_unique<SdlAudioDevice>());
     Services::AdSimulator::Install(device ? device->ads : Core::AdSettings{});
-    Services::AnalyticsRecorder::Install();
+    Services::InstallAnalytics(Backend::Settings());
     if (!device) {
         engine.SetDeviceServices(std::make_unique<SdlDeviceServices>());
         return;

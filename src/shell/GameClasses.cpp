@@ -15,6 +15,7 @@
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
+#include "meta/MetaClasses.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -34,6 +35,7 @@ void RegisterGameClasses() {
     MetaGame::PopupAlert::Reflect();
     MetaGame::PopupConfirm::Reflect();
     MetaGame::PopupManager::Reflect();
+    RegisterMetaClasses();
     SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();

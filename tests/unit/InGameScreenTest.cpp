@@ -227,17 +227,11 @@ TEST_F(InGameScreenTest, LongWordsFitTheirBalloon) {
     }
 }
 
-// The purchase popup is not part of the game yet: a copy of the alert stands in for it, as the
-// popup manager finds popups by name.
 TEST_F(InGameScreenTest, HintPurchaseChargesOnlyWhatThePlayerCanPay) {
     using MetaGame::PopupManager;
     Open("text/fixture/level_en/level_8x8_1", 8);
-    Node* alertNode = PopupManager::GetPopup("PopupAlert")->node();
-    Node* buyNode = alertNode->parent()->AddChild(Scene::Clone(*alertNode));
-    buyNode->SetName("PopupBuyItem");
-    auto* buy = buyNode->GetComponent<MetaGame::PopupAlert>();
-    PopupManager::singleton->m_PopupList.push_back(buy);
-    PopupManager::singleton->m_PopupNameList.push_back("PopupBuyItem");
+    auto* buy = dynamic_cast<MetaGame::PopupAlert*>(PopupManager::GetPopup("PopupBuyItem"));
+    ASSERT_NE(buy, nullptr);
     Seconds(2.5); // past the hint button's rest after start-up
 
     LXUser::SetHint(0);

@@ -176,7 +176,9 @@ void AppCommon::InitAdManager() {
     AdManager::Init(kAdTestDevice, Platform::AdGender::Unknown,
                     Platform::DateTime::FromCivil(1985, 1, 1), "game", "", "", "", "", "",
                     Statics::Systems::Get(SystemsID::APP_LOVIN_SDK_KEY));
-    AdManager::RequestInterstitial(Statics::Systems::Get(SystemsID::AD_ID_STAGE_CLEAR_AOS));
+    // The unit that the stage clear shows: the show step never loads a unit itself, so a
+    // preload of another market's unit would leave this market without interstitials.
+    AdManager::RequestInterstitial(StageClearAdUnit());
 }
 
 void AppCommon::ShowAdBanner() {
@@ -188,8 +190,12 @@ void AppCommon::HideAdBanner() {
     AdManager::CloseBanner();
 }
 
+std::string AppCommon::StageClearAdUnit() const {
+    return AdUnits::Get(AdUnits::Use::StageClear, BuildSetting::EMarket::Korea);
+}
+
 void AppCommon::ShowAd_OnGameClear() {
-    ShowInterstitial(AdUnits::Get(AdUnits::Use::StageClear, BuildSetting::EMarket::Korea));
+    ShowInterstitial(StageClearAdUnit());
 }
 
 void AppCommon::RequestRewardAd() {

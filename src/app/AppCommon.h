@@ -63,6 +63,7 @@ public:
     virtual void ShowAdBanner();
     void HideAdBanner();
     virtual void ShowAd_OnGameClear();
+    virtual std::string StageClearAdUnit() const; // preloaded at start-up, shown at a clear
     // Shows the unit once it has loaded, waiting at most 10 s.
     void ShowInterstitial(const std::string& adsId);
     virtual void RequestRewardAd();

@@ -86,6 +86,7 @@ void GameAnalytics::Analytics_ComingSoon() {
     if (!AppCommon::IsBackendAvailable()) return;
     if (Platform::PlayerPrefs::GetInt(kComingSoonKey, 0) != 0) return;
     Platform::PlayerPrefs::SetInt(kComingSoonKey, 1);
+    Platform::PlayerPrefs::Save(); // once per installation, even if the app is ended next
     Analytics::LogEvent("stage_comingsoon_season1");
 }
 

@@ -29,7 +29,7 @@ struct AdRequest {
 // simulator), in the game's language. rewardIn holds {0} for the seconds left.
 struct AdCaptions {
     std::string badge = "AD";
-    std::string banner = "Sample advert";
+    std::string banner; // the banner's second line
     std::string title = "Sample advert";
     std::string body;
     std::string close = "Close";

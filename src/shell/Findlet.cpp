@@ -181,7 +181,11 @@ void Findlet::ShowAdBanner() {
 
 void Findlet::ShowAd_OnGameClear() {
     Platform::Log::Info("[[__ShowAd_OnGameClear__]]");
-    ShowInterstitial(App::AdUnits::Get(App::AdUnits::Use::StageClear, App::BuildSetting::market()));
+    ShowInterstitial(StageClearAdUnit());
+}
+
+std::string Findlet::StageClearAdUnit() const {
+    return App::AdUnits::Get(App::AdUnits::Use::StageClear, App::BuildSetting::market());
 }
 
 void Findlet::RequestRewardAd() {

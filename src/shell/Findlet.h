@@ -29,6 +29,7 @@ public:
     // Adverts of the build's market, the banner at the top.
     void ShowAdBanner() override;
     void ShowAd_OnGameClear() override;
+    std::string StageClearAdUnit() const override;
     void RequestRewardAd() override;
 
     // The static data loader's completion: on success the record loads and the title screen

@@ -407,7 +407,8 @@ TEST(FrontendSettings, ReadsEveryKeyAndRejectsTheRest) {
     std::string error;
     ASSERT_TRUE(FrontendSettings::Parse(
         R"({"language": "ja", "region": "JP", "safeArea": {"top": 88, "bottom": 34},
-            "screen": [1080, 2340], "network": false})",
+            "screen": [1080, 2340], "network": false,
+            "ads": {"fill": 0.5, "loadSeconds": 30, "failureRate": 0.25, "videoSeconds": 8}})",
         s, error))
         << error;
     EXPECT_EQ(s.locale.language, "ja");
@@ -416,6 +417,10 @@ TEST(FrontendSettings, ReadsEveryKeyAndRejectsTheRest) {
     EXPECT_EQ(s.safeBottom, 34);
     EXPECT_EQ(s.screenPixels, (Vec2{1080, 2340}));
     EXPECT_FALSE(s.network);
+    EXPECT_EQ(s.ads.fill, 0.5);
+    EXPECT_EQ(s.ads.loadSeconds, 30);
+    EXPECT_EQ(s.ads.failureRate, 0.25);
+    EXPECT_EQ(s.ads.videoSeconds, 8);
 
     const std::pair<const char*, const char*> bad[] = {
         {"[1]", "not a JSON object"},
@@ -426,6 +431,12 @@ TEST(FrontendSettings, ReadsEveryKeyAndRejectsTheRest) {
         {"{\"safeArea\": {\"top\": -1}}", "\"safeArea\".\"top\" must be a number >= 0"},
         {"{\"network\": \"yes\"}", "\"network\" must be true or false"},
         {"{\"theme\": \"dark\"}", "unknown key \"theme\""},
+        {"{\"ads\": {\"fill\": 1.5}}", "\"ads\".\"fill\" must be a number from 0 to 1"},
+        {"{\"ads\": {\"loadSeconds\": -1}}",
+         "\"ads\".\"loadSeconds\" must be a number from 0 to 3600"},
+        {"{\"ads\": {\"videoSeconds\": 0}}",
+         "\"ads\".\"videoSeconds\" must be a number from 1 to 120"},
+        {"{\"ads\": {\"volume\": 1}}", "unknown key \"ads\".\"volume\""},
     };
     for (auto [text, reason] : bad) {
         FrontendSettings untouched;

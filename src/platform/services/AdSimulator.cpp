@@ -22,17 +22,12 @@ void Raise(const std::function<void()>& event) {
 
 class AdSimulator::SimBanner : public BannerView {
 public:
-    SimBanner(AdSimulator& network, AdPosition position) : network_(network), position_(position) {
-        network_.live.insert(this);
-    }
-    ~SimBanner() override {
-        network_.live.erase(this);
-        Hide();
-    }
+    SimBanner(AdSimulator& network, AdPosition position) : network_(network), position_(position) {}
+    ~SimBanner() override { Hide(); }
 
     void LoadAd(const AdRequest&) override {
-        network_.AfterLoad([this, self = static_cast<const void*>(this), net = &network_] {
-            if (!net->live.count(self)) return;
+        network_.AfterLoad([this, alive = std::weak_ptr<int>(life_), net = &network_] {
+            if (alive.expired()) return;
             if (!net->DrawFill(std::nullopt)) {
                 Raise(OnAdFailedToLoad);
                 return;
@@ -53,23 +48,19 @@ private:
     AdSimulator& network_;
     AdPosition position_;
     bool shown_ = false;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0); // a pending load checks it
 };
 
 class AdSimulator::SimInterstitial : public InterstitialAd {
 public:
-    explicit SimInterstitial(AdSimulator& network) : network_(network) {
-        network_.live.insert(this);
-    }
-    ~SimInterstitial() override {
-        network_.live.erase(this);
-        Destroy();
-    }
+    explicit SimInterstitial(AdSimulator& network) : network_(network) {}
+    ~SimInterstitial() override { Destroy(); }
 
     void LoadAd(const AdRequest&) override {
         if (loading_) return;
         loading_ = true;
-        network_.AfterLoad([this, self = static_cast<const void*>(this), net = &network_] {
-            if (!net->live.count(self)) return;
+        network_.AfterLoad([this, alive = std::weak_ptr<int>(life_), net = &network_] {
+            if (alive.expired()) return;
             loading_ = false;
             loaded_ = net->DrawFill(net->interstitialFill());
             Raise(loaded_ ? OnAdLoaded : OnAdFailedToLoad);
@@ -96,6 +87,7 @@ private:
     bool loading_ = false;
     bool loaded_ = false;
     bool onScreen_ = false;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 class AdSimulator::SimRewardedVideo : public RewardBasedVideoAd {

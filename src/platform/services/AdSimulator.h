@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/Ads.h"
@@ -61,8 +60,6 @@ public:
     class SimBanner;
     class SimInterstitial;
     class SimRewardedVideo;
-    // Handles that are alive; a delayed load checks before it reports.
-    std::set<const void*> live;
 
 private:
     Core::AdSettings settings_;

@@ -71,11 +71,19 @@ Button* Wire(Node* node, const char* handler, std::function<void()> onClick) {
     return button;
 }
 
-// A pill with "AD" on it, the mark every advert carries.
+// A pill with "AD" on it, the mark every advert carries; pos is its left end.
 Text* Badge(Node* parent, Vec2 anchor, Vec2 pos) {
     Node* pill = Box(parent, "Badge", anchor, pos, {84, 44});
+    pill->pivot = {0, 0.5f}; // grows to the right
     Fill(pill, kBadge, Image::Shape::Capsule);
     return Label(Stretch(pill, "Label"), 24, kInk, true);
+}
+
+// The badge grows with a longer word ("Anzeige") and keeps its size for "AD".
+void SetBadge(Text* label, const std::string& text) {
+    label->SetText(text);
+    Node* pill = label->node()->parent();
+    pill->sizeDelta.x = std::max(84.0f, label->PreferredSize().x + 32);
 }
 
 std::string Countdown(const std::string& pattern, int seconds) {
@@ -102,12 +110,16 @@ void AdSimulatorView::Build() {
     banner_->anchorMax = {1, 1};
     Fill(banner_, kAccentDeep);
     Wire(banner_, kBannerHandler, [this] { OnBanner(); });
-    bannerBadge_ = Badge(banner_, {0, 0.5f}, {70, 0});
+    bannerBadge_ = Badge(banner_, {0, 0.5f}, {28, 0});
     Node* bannerArt = Box(banner_, "Art", {1, 0.5f}, {-80, 0}, {120, 90});
     Fill(bannerArt, Color::White())->sprite = kArt;
     bannerArt->GetComponent<Image>()->preserveAspect = true;
-    Node* bannerLine = Box(banner_, "Text", {0.5f, 0.5f}, {-10, 0}, {420, 90});
-    bannerText_ = Label(bannerLine, 30, Color::White(), true);
+    Node* bannerTitle = Box(banner_, "Title", {0.5f, 0.5f}, {-15, 18}, {420, 40});
+    bannerTitle_ = Label(bannerTitle, 28, Color::White(), true);
+    bannerTitle_->wrap = false;
+    Node* bannerLine = Box(banner_, "Text", {0.5f, 0.5f}, {-15, -20}, {420, 34});
+    bannerText_ = Label(bannerLine, 22, Color{1, 1, 1, 0.8f}, false);
+    bannerText_->wrap = false;
     banner_->SetActive(false);
 
     // Interstitial: a card over a dimmed screen; only its button closes it.
@@ -120,7 +132,7 @@ void AdSimulatorView::Build() {
     Node* headerArt = Box(header, "Art", {0.5f, 0.5f}, {0, -6}, {440, 330});
     Fill(headerArt, Color::White())->sprite = kArt;
     headerArt->GetComponent<Image>()->preserveAspect = true;
-    cardBadge_ = Badge(card, {0, 1}, {78, -50});
+    cardBadge_ = Badge(card, {0, 1}, {36, -50});
     cardTitle_ = Label(Box(card, "Title", {0.5f, 0.5f}, {0, -70}, {520, 70}), 44, kInk, true);
     cardBody_ = Label(Box(card, "Body", {0.5f, 0.5f}, {0, -180}, {520, 140}), 28, kMuted, false);
     Node* close = Box(card, "Close", {0.5f, 0}, {0, 90}, {380, 100});
@@ -132,11 +144,11 @@ void AdSimulatorView::Build() {
     // Rewarded video: the whole screen, a picture that plays, its progress and the countdown.
     video_ = Stretch(root, "RewardedVideo");
     Fill(video_, kVideoBackdrop);
-    videoBadge_ = Badge(video_, {0, 1}, {82, -70});
+    videoBadge_ = Badge(video_, {0, 1}, {40, -70});
     Node* pill = Box(video_, "Countdown", {1, 1}, {-170, -70}, {300, 64});
     Fill(pill, kTrack, Image::Shape::Capsule);
     videoCountdown_ = Label(Stretch(pill, "Label"), 28, Color::White(), true);
-    Node* screen = Box(video_, "Screen", {0.5f, 0.5f}, {0, 140}, {620, 520});
+    Node* screen = Box(video_, "Screen", {0.5f, 0.5f}, {0, 190}, {620, 520});
     Fill(screen, kAccent, Image::Shape::Rounded, 40);
     Node* screenArt = Box(screen, "Art", {0.5f, 0.5f}, {0, 0}, {520, 420});
     Fill(screenArt, Color::White())->sprite = kArt;
@@ -144,17 +156,19 @@ void AdSimulatorView::Build() {
     videoBroken_ = Stretch(screen, "Broken");
     Fill(videoBroken_, Color{0, 0, 0, 0.55f}, Image::Shape::Rounded, 40);
     videoBroken_->SetActive(false);
-    Node* track = Box(video_, "Track", {0.5f, 0.5f}, {0, -150}, {kProgressWidth, 14});
+    Node* track = Box(video_, "Track", {0.5f, 0.5f}, {0, -100}, {kProgressWidth, 14});
     Fill(track, kTrack, Image::Shape::Capsule);
     videoProgress_ = Box(track, "Fill", {0, 0.5f}, {0, 0}, {0, 14});
     videoProgress_->pivot = {0, 0.5f};
     Fill(videoProgress_, kBadge, Image::Shape::Capsule);
     videoTitle_ =
-        Label(Box(video_, "Title", {0.5f, 0.5f}, {0, -230}, {600, 70}), 42, Color::White(), true);
+        Label(Box(video_, "Title", {0.5f, 0.5f}, {0, -180}, {600, 70}), 42, Color::White(), true);
+    videoBody_ = Label(Box(video_, "Body", {0.5f, 0.5f}, {0, -270}, {560, 110}), 28,
+                       Color{1, 1, 1, 0.75f}, false);
     videoWarning_ = Label(Box(video_, "Warning", {0.5f, 0}, {0, 250}, {600, 80}), 26,
                           Color{1, 1, 1, 0.7f}, false);
     Node* skip = Box(video_, "Close", {0.5f, 0}, {0, 160}, {380, 100});
-    Fill(skip, Color{1, 1, 1, 0.16f}, Image::Shape::Capsule);
+    videoCloseFill_ = Fill(skip, Color{1, 1, 1, 0.16f}, Image::Shape::Capsule);
     Wire(skip, kCloseHandler, [this] { OnClose(); });
     videoClose_ = Label(Stretch(skip, "Label"), 34, Color::White(), true);
     video_->SetActive(false);
@@ -184,7 +198,8 @@ void AdSimulatorView::Update() {
 void AdSimulatorView::ShowBanner(AdPosition position, const AdCaptions& captions,
                                  std::function<void()> onTap) {
     onBannerTap_ = std::move(onTap);
-    bannerBadge_->SetText(captions.badge);
+    SetBadge(bannerBadge_, captions.badge);
+    bannerTitle_->SetText(captions.title);
     bannerText_->SetText(captions.banner);
     Rect safe = Engine::SafeArea();
     Vec2 canvas = Engine::CanvasSize();
@@ -213,7 +228,7 @@ void AdSimulatorView::OnBanner() {
 
 void AdSimulatorView::ShowInterstitial(const AdCaptions& captions, std::function<void()> onClose) {
     onInterstitialClose_ = std::move(onClose);
-    cardBadge_->SetText(captions.badge);
+    SetBadge(cardBadge_, captions.badge);
     cardTitle_->SetText(captions.title);
     cardBody_->SetText(captions.body);
     cardClose_->SetText(captions.close);
@@ -241,8 +256,9 @@ void AdSimulatorView::PlayVideo(float seconds, VideoScript script, const AdCapti
     videoCaptions_ = captions;
     onReward_ = std::move(onReward);
     onVideoClose_ = std::move(onClose);
-    videoBadge_->SetText(captions.badge);
+    SetBadge(videoBadge_, captions.badge);
     videoTitle_->SetText(captions.title);
+    videoBody_->SetText(captions.body);
     videoClose_->SetText(captions.close);
     video_->SetActive(true);
     ShowVideoState();
@@ -256,11 +272,13 @@ void AdSimulatorView::ShowVideoState() {
         videoCountdown_->SetText(videoCaptions_.rewardEarned);
         videoCountdown_->color = kGreen;
         videoWarning_->SetText("");
+        videoCloseFill_->color = kAccent; // the way back to the game, now that it has paid
         return;
     }
     int left = int(std::ceil(std::max(0.0f, videoLength_ - videoTime_)));
     videoCountdown_->SetText(Countdown(videoCaptions_.rewardIn, left));
     videoCountdown_->color = Color::White();
+    videoCloseFill_->color = Color{1, 1, 1, 0.16f};
     videoWarning_->SetText(videoCaptions_.rewardWarning);
 }
 

@@ -47,6 +47,7 @@ private:
     void EndVideo();
 
     Node* banner_ = nullptr;
+    Text* bannerTitle_ = nullptr;
     Text* bannerText_ = nullptr;
     Text* bannerBadge_ = nullptr;
     Node* interstitial_ = nullptr;
@@ -58,8 +59,10 @@ private:
     Text* videoBadge_ = nullptr;
     Text* videoCountdown_ = nullptr;
     Text* videoTitle_ = nullptr;
+    Text* videoBody_ = nullptr;
     Text* videoWarning_ = nullptr;
     Text* videoClose_ = nullptr;
+    Image* videoCloseFill_ = nullptr;
     Node* videoProgress_ = nullptr;
     Node* videoBroken_ = nullptr;
 

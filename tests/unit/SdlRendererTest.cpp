@@ -49,7 +49,8 @@ constexpr Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255
     kBlue{0, 0, 255, 255};
 
 // 360 x 640 pixels: half a pixel per reference unit. Resources hold the fonts and one picture:
-// 40 x 40 with a 16-pixel red border around a green middle.
+// 40 x 40 with a 16-pixel red border around a green middle, and 40 x 40 of white inside a
+// clear outline, like a bar's soft edge.
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,6 +64,10 @@ protected:
         SDL_Rect middle{16, 16, 8, 8};
         SDL_FillRect(art, &middle, SDL_MapRGBA(art->format, 0, 255, 0, 255));
         IMG_SavePNG(art, (dir / "res/art/frame.png").c_str());
+        SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 0, 0, 0, 0));
+        SDL_Rect inside{1, 1, 38, 38};
+        SDL_FillRect(art, &inside, SDL_MapRGBA(art->format, 255, 255, 255, 255));
+        IMG_SavePNG(art, (dir / "res/art/bar.png").c_str());
         SDL_FreeSurface(art);
 
         Core::EngineConfig config;
@@ -173,6 +178,46 @@ TEST_F(RendererTest, RoundedShapesAreCutAndSmoothAndSlicesKeepTheirBorders) {
     EXPECT_TRUE(Near(At(300, 606), kRed)) << At(300, 606);
     EXPECT_TRUE(Near(At(140, 1000), kRed)) << At(140, 1000);
     EXPECT_TRUE(Near(At(300, 1000), kGreen)) << At(300, 1000);
+}
+
+// A bar of nine slices, scaled down as the word bars are and turned as a word runs: every
+// pixel along its middle has the bar's colour, in the first frame and in steady ones (drawn
+// from copies at the drawn size and turn).
+TEST_F(RendererTest, TurnedAndScaledSlicesMeetWithoutSeams) {
+    struct Case {
+        const char* name;
+        float degrees;
+    };
+    for (Case c : {Case{"rightwards", 0}, Case{"upwards", 90}, Case{"leftwards", 180},
+                   Case{"downwards", -90}}) {
+        SCOPED_TRACE(c.name);
+        for (float shift : {0.0f, 0.3f, 0.5f, 0.9f, 1.3f}) {
+            SCOPED_TRACE("shift " + std::to_string(shift));
+            Node* bar = Box(engine->root(), {360 + shift, 640 + shift, 1400, 200});
+            bar->pivot = {0.5f, 0.5f};
+            bar->localScale = {0.3647f, 0.3647f};
+            bar->rotation = c.degrees;
+            auto* image = bar->AddComponent<Image>();
+            image->sprite = "art/bar";
+            image->type = Image::Type::Sliced;
+            image->sliceBorder = 16;
+            image->color = Color{0, 0, 1, 1};
+            bool vertical = c.degrees == 90 || c.degrees == -90;
+            // Half the bar's length, 255 units, less its soft ends; 0.5 pixels a unit.
+            int centreX = int((360 + shift) * 0.5f), centreY = int((1280 - 640 - shift) * 0.5f);
+            for (int frame = 0; frame < 3; ++frame) {
+                Draw();
+                for (int along = -125; along <= 125; ++along) {
+                    int x = vertical ? centreX : centreX + along;
+                    int y = vertical ? centreY + along : centreY;
+                    ASSERT_TRUE(Near(PixelOf(target, x, y), kBlue))
+                        << "frame " << frame << " at " << x << ", " << y << ": "
+                        << PixelOf(target, x, y);
+                }
+            }
+            bar->Destroy();
+        }
+    }
 }
 
 TEST_F(RendererTest, TextIsTintedAndStaysInsideItsBox) {

@@ -64,8 +64,10 @@ protected:
         SDL_Rect middle{16, 16, 8, 8};
         SDL_FillRect(art, &middle, SDL_MapRGBA(art->format, 0, 255, 0, 255));
         IMG_SavePNG(art, (dir / "res/art/frame.png").c_str());
+        SDL_FreeSurface(art);
+        art = SDL_CreateRGBSurfaceWithFormat(0, 200, 192, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 0, 0, 0, 0));
-        SDL_Rect inside{1, 1, 38, 38};
+        SDL_Rect inside{1, 1, 198, 190};
         SDL_FillRect(art, &inside, SDL_MapRGBA(art->format, 255, 255, 255, 255));
         IMG_SavePNG(art, (dir / "res/art/bar.png").c_str());
         SDL_FreeSurface(art);
@@ -191,16 +193,16 @@ TEST_F(RendererTest, TurnedAndScaledSlicesMeetWithoutSeams) {
     for (Case c : {Case{"rightwards", 0}, Case{"upwards", 90}, Case{"leftwards", 180},
                    Case{"downwards", -90}}) {
         SCOPED_TRACE(c.name);
-        for (float shift : {0.0f, 0.3f, 0.5f, 0.9f, 1.3f}) {
+        for (float shift : {0.0f, 0.3f, 0.5f, 1.0f, 1.3f}) {
             SCOPED_TRACE("shift " + std::to_string(shift));
-            Node* bar = Box(engine->root(), {360 + shift, 640 + shift, 1400, 200});
+            Node* bar = Box(engine->root(), {360 + shift, 640 + shift, 710, 192});
             bar->pivot = {0.5f, 0.5f};
-            bar->localScale = {0.3647f, 0.3647f};
+            bar->localScale = {0.71875f, 0.71875f};
             bar->rotation = c.degrees;
             auto* image = bar->AddComponent<Image>();
             image->sprite = "art/bar";
             image->type = Image::Type::Sliced;
-            image->sliceBorder = 16;
+            image->sliceBorder = 96;
             image->color = Color{0, 0, 1, 1};
             bool vertical = c.degrees == 90 || c.degrees == -90;
             // Half the bar's length, 255 units, less its soft ends; 0.5 pixels a unit.

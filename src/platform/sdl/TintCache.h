@@ -5,8 +5,9 @@
 // copy is then drawn with a plain blend. Likewise solid rectangles of one colour without an
 // alpha channel, which that renderer blends at a constant alpha fastest of all. A part of a
 // picture drawn at another size is copied at that size too, so that a steady frame neither
-// rescales it nor allocates the scratch surface that a scaled blend needs. Tints and sizes
-// that change every frame (tweens) are never copied.
+// rescales it nor allocates the scratch surface that a scaled blend needs, and a part turned
+// by a quarter is copied at its turn. Tints and sizes that change every frame (tweens) are
+// never copied, turned parts aside.
 
 #include <array>
 #include <cstddef>

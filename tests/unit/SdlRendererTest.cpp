@@ -434,6 +434,57 @@ TEST(TintCacheTest, CopiesATintThatHeldStillAndForgetsASourceWithNewPixels) {
 
 // The window presents a frame only when Prepare says it changed: every visible change must
 // say so, and a frame like the one on screen must not.
+// A part of a picture drawn at another size or a quarter turn is copied at that size and turn
+// (a scaled one once it held still, a turned one at once), and the copies keep to the budget.
+TEST(TintCacheTest, CopiesScaledAndTurnedPartsWithinItsBudget) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    // 4 x 2: a red top row over a green bottom row.
+    SDL_Texture* source =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 2);
+    {
+        std::vector<Uint32> pixels{0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000,
+                                   0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+        SDL_UpdateTexture(source, nullptr, pixels.data(), 16);
+        TintCache cache(sdl, 200);
+        const TintCache::Tint plain{255, 255, 255, 255};
+        const SDL_Rect all{0, 0, 4, 2};
+        EXPECT_EQ(cache.Get(source, all, 8, 4, plain), nullptr);
+        cache.EndFrame();
+        SDL_Texture* scaled = cache.Get(source, all, 8, 4, plain);
+        ASSERT_NE(scaled, nullptr);
+        SDL_Texture* turned = cache.Get(source, all, 2, 4, plain, 1);
+        ASSERT_NE(turned, nullptr) << "a turned part waited for a second frame";
+        int w = 0, h = 0;
+        SDL_QueryTexture(scaled, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(std::pair(w, h), std::pair(8, 4));
+        SDL_QueryTexture(turned, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(std::pair(w, h), std::pair(2, 4));
+
+        // Turned clockwise, the top row is the right column.
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_Rect dst{0, 0, 2, 4};
+        SDL_RenderCopy(sdl, turned, nullptr, &dst);
+        SDL_RenderFlush(sdl);
+        EXPECT_TRUE(Near(PixelOf(target, 1, 2), kRed)) << PixelOf(target, 1, 2);
+        EXPECT_TRUE(Near(PixelOf(target, 0, 2), kGreen)) << PixelOf(target, 0, 2);
+        cache.EndFrame();
+
+        // Sizes that change every frame stay within the budget.
+        for (int size = 9; size < 40; ++size) {
+            cache.Get(source, all, size, size, plain, 1);
+            cache.EndFrame();
+        }
+        EXPECT_LE(cache.PixelCount(), 200u + 39u * 39u);
+        cache.Forget(source);
+        EXPECT_EQ(cache.PixelCount(), 0u);
+    }
+    SDL_DestroyTexture(source);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
 TEST_F(RendererTest, OnlyAFrameThatLooksDifferentCountsAsChanged) {
     Node* root = engine->root();
     Node* group = Box(root, {0, 0, 720, 1280});

@@ -49,7 +49,8 @@ constexpr Rgba kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255
     kBlue{0, 0, 255, 255};
 
 // 360 x 640 pixels: half a pixel per reference unit. Resources hold the fonts and one picture:
-// 40 x 40 with a 16-pixel red border around a green middle.
+// 40 x 40 with a 16-pixel red border around a green middle, and 40 x 40 of white inside a
+// clear outline, like a bar's soft edge.
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -63,6 +64,12 @@ protected:
         SDL_Rect middle{16, 16, 8, 8};
         SDL_FillRect(art, &middle, SDL_MapRGBA(art->format, 0, 255, 0, 255));
         IMG_SavePNG(art, (dir / "res/art/frame.png").c_str());
+        SDL_FreeSurface(art);
+        art = SDL_CreateRGBSurfaceWithFormat(0, 200, 192, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(art, nullptr, SDL_MapRGBA(art->format, 0, 0, 0, 0));
+        SDL_Rect inside{1, 1, 198, 190};
+        SDL_FillRect(art, &inside, SDL_MapRGBA(art->format, 255, 255, 255, 255));
+        IMG_SavePNG(art, (dir / "res/art/bar.png").c_str());
         SDL_FreeSurface(art);
 
         Core::EngineConfig config;
@@ -173,6 +180,46 @@ TEST_F(RendererTest, RoundedShapesAreCutAndSmoothAndSlicesKeepTheirBorders) {
     EXPECT_TRUE(Near(At(300, 606), kRed)) << At(300, 606);
     EXPECT_TRUE(Near(At(140, 1000), kRed)) << At(140, 1000);
     EXPECT_TRUE(Near(At(300, 1000), kGreen)) << At(300, 1000);
+}
+
+// A bar of nine slices, scaled down as the word bars are and turned as a word runs: every
+// pixel along its middle has the bar's colour, in the first frame and in steady ones (drawn
+// from copies at the drawn size and turn).
+TEST_F(RendererTest, TurnedAndScaledSlicesMeetWithoutSeams) {
+    struct Case {
+        const char* name;
+        float degrees;
+    };
+    for (Case c : {Case{"rightwards", 0}, Case{"upwards", 90}, Case{"leftwards", 180},
+                   Case{"downwards", -90}}) {
+        SCOPED_TRACE(c.name);
+        for (float shift : {0.0f, 0.3f, 0.5f, 1.0f, 1.3f}) {
+            SCOPED_TRACE("shift " + std::to_string(shift));
+            Node* bar = Box(engine->root(), {360 + shift, 640 + shift, 710, 192});
+            bar->pivot = {0.5f, 0.5f};
+            bar->localScale = {0.71875f, 0.71875f};
+            bar->rotation = c.degrees;
+            auto* image = bar->AddComponent<Image>();
+            image->sprite = "art/bar";
+            image->type = Image::Type::Sliced;
+            image->sliceBorder = 96;
+            image->color = Color{0, 0, 1, 1};
+            bool vertical = c.degrees == 90 || c.degrees == -90;
+            // Half the bar's length, 255 units, less its soft ends; 0.5 pixels a unit.
+            int centreX = int((360 + shift) * 0.5f), centreY = int((1280 - 640 - shift) * 0.5f);
+            for (int frame = 0; frame < 3; ++frame) {
+                Draw();
+                for (int along = -125; along <= 125; ++along) {
+                    int x = vertical ? centreX : centreX + along;
+                    int y = vertical ? centreY + along : centreY;
+                    ASSERT_TRUE(Near(PixelOf(target, x, y), kBlue))
+                        << "frame " << frame << " at " << x << ", " << y << ": "
+                        << PixelOf(target, x, y);
+                }
+            }
+            bar->Destroy();
+        }
+    }
 }
 
 TEST_F(RendererTest, TextIsTintedAndStaysInsideItsBox) {
@@ -387,6 +434,57 @@ TEST(TintCacheTest, CopiesATintThatHeldStillAndForgetsASourceWithNewPixels) {
 
 // The window presents a frame only when Prepare says it changed: every visible change must
 // say so, and a frame like the one on screen must not.
+// A part of a picture drawn at another size or a quarter turn is copied at that size and turn
+// (a scaled one once it held still, a turned one at once), and the copies keep to the budget.
+TEST(TintCacheTest, CopiesScaledAndTurnedPartsWithinItsBudget) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    // 4 x 2: a red top row over a green bottom row.
+    SDL_Texture* source =
+        SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 4, 2);
+    {
+        std::vector<Uint32> pixels{0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000,
+                                   0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00};
+        SDL_UpdateTexture(source, nullptr, pixels.data(), 16);
+        TintCache cache(sdl, 200);
+        const TintCache::Tint plain{255, 255, 255, 255};
+        const SDL_Rect all{0, 0, 4, 2};
+        EXPECT_EQ(cache.Get(source, all, 8, 4, plain), nullptr);
+        cache.EndFrame();
+        SDL_Texture* scaled = cache.Get(source, all, 8, 4, plain);
+        ASSERT_NE(scaled, nullptr);
+        SDL_Texture* turned = cache.Get(source, all, 2, 4, plain, 1);
+        ASSERT_NE(turned, nullptr) << "a turned part waited for a second frame";
+        int w = 0, h = 0;
+        SDL_QueryTexture(scaled, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(std::pair(w, h), std::pair(8, 4));
+        SDL_QueryTexture(turned, nullptr, nullptr, &w, &h);
+        EXPECT_EQ(std::pair(w, h), std::pair(2, 4));
+
+        // Turned clockwise, the top row is the right column.
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        SDL_Rect dst{0, 0, 2, 4};
+        SDL_RenderCopy(sdl, turned, nullptr, &dst);
+        SDL_RenderFlush(sdl);
+        EXPECT_TRUE(Near(PixelOf(target, 1, 2), kRed)) << PixelOf(target, 1, 2);
+        EXPECT_TRUE(Near(PixelOf(target, 0, 2), kGreen)) << PixelOf(target, 0, 2);
+        cache.EndFrame();
+
+        // Sizes that change every frame stay within the budget.
+        for (int size = 9; size < 40; ++size) {
+            cache.Get(source, all, size, size, plain, 1);
+            cache.EndFrame();
+        }
+        EXPECT_LE(cache.PixelCount(), 200u + 39u * 39u);
+        cache.Forget(source);
+        EXPECT_EQ(cache.PixelCount(), 0u);
+    }
+    SDL_DestroyTexture(source);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
 TEST_F(RendererTest, OnlyAFrameThatLooksDifferentCountsAsChanged) {
     Node* root = engine->root();
     Node* group = Box(root, {0, 0, 720, 1280});

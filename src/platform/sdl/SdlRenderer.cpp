@@ -26,6 +26,12 @@ bool AxisAligned(const Affine& m) {
     return m.b == 0 && m.c == 0;
 }
 
+// A local (y up) rectangle's corners on the screen, clockwise from its top-left.
+std::array<Vec2, 4> Corners(const Rect& local, const Affine& m) {
+    return {m.Apply({local.x, local.y + local.h}), m.Apply({local.x + local.w, local.y + local.h}),
+            m.Apply({local.x + local.w, local.y}), m.Apply({local.x, local.y})};
+}
+
 // Inside a rectangle, a smaller one of the given aspect, centred (preserveAspect).
 Rect FitAspect(const Rect& r, float aspect) {
     if (r.w <= 0 || r.h <= 0 || aspect <= 0) return r;
@@ -35,6 +41,17 @@ Rect FitAspect(const Rect& r, float aspect) {
     }
     float h = r.w / aspect;
     return {r.x, r.y + (r.h - h) / 2, r.w, h};
+}
+
+// Whether every pixel of an ARGB8888 surface is opaque.
+bool Opaque(const SDL_Surface& surface) {
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                    ptrdiff_t(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -138,7 +155,7 @@ void SdlRenderer::AddImage(const Image& image, const Node& node, const Affine& m
         float tw = float(sprite->width), th = float(sprite->height);
         if (image.type == Image::Type::Simple) {
             Rect dest = image.preserveAspect ? FitAspect(r, tw / th) : r;
-            AddPatch(sprite->texture, {0, 0, tw, th}, dest, m, color);
+            AddPatch(sprite->texture, {0, 0, tw, th}, Corners(dest, m), color, sprite->opaque);
             return;
         }
         // Nine slices: corners keep their size (the border in reference units), edges stretch
@@ -148,12 +165,20 @@ void SdlRenderer::AddImage(const Image& image, const Node& node, const Affine& m
         float sx[4] = {0, b, tw - b, tw}, sy[4] = {0, b, th - b, th};
         float dx[4] = {r.x, r.x + bx, r.x + r.w - bx, r.x + r.w};
         float dy[4] = {r.y + r.h, r.y + r.h - by, r.y + by, r.y}; // top to bottom, as the source
+        // Neighbouring slices share their corners exactly, so that they round alike and meet
+        // without a gap or an overlap.
+        Vec2 grid[4][4];
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col)
+                grid[row][col] = m.Apply({dx[col], dy[row]});
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-                Rect dst{dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]};
-                if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0)
-                    AddPatch(sprite->texture, src, dst, m, color);
+                if (src.w > 0 && src.h > 0 && dx[col + 1] > dx[col] && dy[row] > dy[row + 1])
+                    AddPatch(sprite->texture, src,
+                             {grid[row][col], grid[row][col + 1], grid[row + 1][col + 1],
+                              grid[row + 1][col]},
+                             color, sprite->opaque);
             }
         return;
     }
@@ -175,30 +200,44 @@ void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, C
     Vec2 anchor = AnchorFraction(text.alignment);
     Rect block{r.x + (r.w - w) * anchor.x, r.y + (r.h - h) * (1 - anchor.y), w, h};
     Color tint = label.tintable ? color : Color{1, 1, 1, color.a};
-    AddPatch(label.texture, {0, 0, float(label.width), float(label.height)}, block, m, tint);
+    AddPatch(label.texture, {0, 0, float(label.width), float(label.height)}, Corners(block, m),
+             tint, false);
 }
 
-void SdlRenderer::AddPatch(SDL_Texture* texture, const Rect& src, const Rect& local,
-                           const Affine& m, Color color) {
+void SdlRenderer::AddPatch(SDL_Texture* texture, const Rect& src,
+                           const std::array<Vec2, 4>& corners, Color color, bool opaque) {
     Command command = Tinted(color);
     command.texture = texture;
     command.src = src;
-    Vec2 corners[4] = {m.Apply({local.x, local.y + local.h}),
-                       m.Apply({local.x + local.w, local.y + local.h}),
-                       m.Apply({local.x + local.w, local.y}), m.Apply({local.x, local.y})};
-    if (AxisAligned(m)) {
-        // Whole pixels: labels stay sharp and neighbouring slices meet without seams.
-        float x0 = std::round(std::min(corners[0].x, corners[2].x));
-        float x1 = std::round(std::max(corners[0].x, corners[2].x));
-        float y0 = std::round(std::min(corners[0].y, corners[2].y));
-        float y1 = std::round(std::max(corners[0].y, corners[2].y));
+    command.opaque = opaque;
+    // A patch turned by a multiple of a quarter (within a rounding error) is copied, not
+    // sampled as a quad: whole pixels, filtered, and its slices meet without seams.
+    auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
+    const auto& c = corners;
+    bool upright = near(c[0].y, c[1].y) && near(c[1].x, c[2].x) && near(c[2].y, c[3].y) &&
+                   near(c[3].x, c[0].x);
+    bool sideways = near(c[0].x, c[1].x) && near(c[1].y, c[2].y) && near(c[2].x, c[3].x) &&
+                    near(c[3].y, c[0].y);
+    if (upright || sideways) {
+        float x0 = std::round(std::min(c[0].x, c[2].x)), x1 = std::round(std::max(c[0].x, c[2].x));
+        float y0 = std::round(std::min(c[0].y, c[2].y)), y1 = std::round(std::max(c[0].y, c[2].y));
         if (x1 <= x0 || y1 <= y0) return;
         command.kind = Command::Kind::Copy;
         command.dst = {x0, y0, x1 - x0, y1 - y0};
-        command.flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d > 0 ? SDL_FLIP_VERTICAL : 0);
+        // Where the texture's top-left corner lands once turned, against where it must be.
+        bool right = c[0].x > c[2].x, low = c[0].y > c[2].y;
+        if (upright) {
+            command.flip = (right ? SDL_FLIP_HORIZONTAL : 0) | (low ? SDL_FLIP_VERTICAL : 0);
+        } else if (c[1].y > c[0].y) { // its top edge runs down the screen: a clockwise quarter
+            command.quarterTurns = 1;
+            command.flip = right ? 0 : SDL_FLIP_HORIZONTAL;
+        } else {
+            command.quarterTurns = 3;
+            command.flip = right ? SDL_FLIP_HORIZONTAL : 0;
+        }
     } else {
         command.kind = Command::Kind::Quad;
-        std::copy(std::begin(corners), std::end(corners), command.corners.begin());
+        command.corners = corners;
     }
     commands_.push_back(command);
 }
@@ -302,20 +341,47 @@ void SdlRenderer::RenderCommand(const Command& command) {
 }
 
 void SdlRenderer::RenderCopy(const Command& command) {
-    SDL_Texture* plain = tints_.Get(command.texture, command.color);
-    if (plain && RenderInParts(command, plain)) return;
-    SDL_Texture* texture = plain ? plain : command.texture;
-    auto [r, g, b, a] = plain ? TintCache::Tint{255, 255, 255, 255} : command.color;
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
     const Rect& s = command.src;
     SDL_Rect src{int(s.x), int(s.y), int(s.w), int(s.h)};
+    int width = int(command.dst.w), height = int(command.dst.h);
+    SDL_Texture* texture = command.texture;
+    TintCache::Tint tint = command.color;
+    int turns = command.quarterTurns;
+    constexpr TintCache::Tint kPlain{255, 255, 255, 255};
+    if (turns == 0 && src.w == width && src.h == height) {
+        if (SDL_Texture* plain = tints_.Get(command.texture, command.color)) {
+            if (RenderInParts(command, plain)) return;
+            texture = plain;
+            tint = kPlain;
+        }
+    } else if (SDL_Texture* copy = tints_.Get(command.texture, src, width, height, tint, turns)) {
+        texture = copy;
+        tint = kPlain;
+        src = {0, 0, width, height};
+        turns = 0;
+    }
+    SDL_SetTextureColorMod(texture, tint[0], tint[1], tint[2]);
+    SDL_SetTextureAlphaMod(texture, tint[3]);
+    // Filtering an opaque picture keeps it opaque, so a scaled copy may skip blending too.
+    bool replace = command.opaque && command.color[3] == 255;
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_FRect dst{command.dst.x, command.dst.y, command.dst.w, command.dst.h};
-    if (command.flip == SDL_FLIP_NONE)
+    if (turns != 0) {
+        // Turned about the centre of the rectangle it covers unturned; SDL flips before it
+        // turns, so a flip across the screen is one across the other axis of the texture.
+        float w = dst.h, h = dst.w;
+        SDL_FRect upright{dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+        int flip = (command.flip & SDL_FLIP_HORIZONTAL ? SDL_FLIP_VERTICAL : 0) |
+                   (command.flip & SDL_FLIP_VERTICAL ? SDL_FLIP_HORIZONTAL : 0);
+        SDL_RenderCopyExF(renderer_, texture, &src, &upright, 90.0 * turns, nullptr,
+                          SDL_RendererFlip(flip));
+    } else if (command.flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    else
+    } else {
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                           SDL_RendererFlip(command.flip));
+    }
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 bool SdlRenderer::RenderInParts(const Command& command, SDL_Texture* tinted) {
@@ -386,13 +452,18 @@ const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {
     Sprite& sprite = it->second;
     if (added) {
         auto file = Resources::FindFile(path);
-        SDL_Surface* surface = file ? IMG_Load(file->c_str()) : nullptr;
+        SDL_Surface* loaded = file ? IMG_Load(file->c_str()) : nullptr;
+        // In the format of the drawing target, which a software renderer blends fastest.
+        SDL_Surface* surface =
+            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (loaded) SDL_FreeSurface(loaded);
         if (!surface) {
             Log::Warning("Picture not found or unreadable: " + path);
         } else {
             sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             sprite.width = surface->w;
             sprite.height = surface->h;
+            sprite.opaque = Opaque(*surface);
             SDL_FreeSurface(surface);
             if (sprite.texture) {
                 tints_.Forget(sprite.texture);

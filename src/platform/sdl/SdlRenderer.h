@@ -51,6 +51,7 @@ private:
     struct Sprite {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        bool opaque = false; // every pixel's alpha is 255
     };
     // One draw call in target pixels. Compared field by field with the last rendered frame;
     // a texture's pixels are identified by its pointer, and every cache that can put new
@@ -60,22 +61,26 @@ private:
         Kind kind = Kind::Fill;
         SDL_Texture* texture = nullptr; // Copy, Quad
         std::array<uint8_t, 4> color{}; // RGBA
-        int flip = 0;                   // Copy: SDL_RendererFlip
+        int flip = 0;                   // Copy: SDL_RendererFlip, applied after the turn
+        int quarterTurns = 0;           // Copy: clockwise, 0-3
         Rect src;                       // Copy, Quad: texture pixels
         Rect dst;                       // Fill, Copy: whole target pixels
         std::array<Vec2, 4> corners{};  // Quad: target pixels, clockwise from the top-left
         // Copy of an upright shape mask: the side of the squares at its corners that hold the
         // curves (the rest of the shape is solid); -1 for any other copy.
         int cornerSide = -1;
+        // Copy: the texture has no translucent pixels, so at full alpha it needs no blending.
+        bool opaque = false;
         bool operator==(const Command&) const = default;
     };
     static Command Tinted(Color color); // a Fill until told otherwise
     void AddNode(const Node& node, float alpha);
     void AddImage(const Image& image, const Node& node, const Affine& m, Color color);
     void AddText(const Text& text, const Node& node, const Affine& m, Color color);
-    // A textured rectangle given in local (y up) corners; src in texture pixels.
-    void AddPatch(SDL_Texture* texture, const Rect& src, const Rect& local, const Affine& m,
-                  Color color);
+    // A textured rectangle given by its corners on the screen, clockwise from its top-left;
+    // src in texture pixels.
+    void AddPatch(SDL_Texture* texture, const Rect& src, const std::array<Vec2, 4>& corners,
+                  Color color, bool opaque);
     // A plain, rounded or capsule-shaped fill; radius in local units, < 0 for a capsule.
     void AddShape(const Rect& local, float radius, const Affine& m, Color color);
     // The shape cache's mask; new pixels are not confused with tinted copies of older ones.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "puzzle/WordList.h"
 
 namespace Platform {
@@ -23,6 +24,7 @@ class WordContainer : public Platform::Behaviour, public Vellum::WordSearch::Wor
 public:
     static constexpr float kRefillSeconds = 1.0f;
     static constexpr int kCoinBalloonRange = 5; // the coin goes on one of the first five
+    static constexpr float kGlideSeconds = 0.35f;
 
     std::vector<WordBalloon*> _balloons;    // left to right; as many as the scene has
     Platform::Animator* _char = nullptr;    // the mascot
@@ -37,10 +39,18 @@ public:
     // A mood that has played out goes back to the resting loop.
     void Update() override;
 
+    // Where `shown` balloons stand: they fill the scene's rows in order, and a row that is not
+    // full is centred where the full row is, so that a few words do not leave one side empty.
+    std::vector<Platform::Vec2> SlotsFor(size_t shown) const;
+
     static void Reflect();
 
 private:
-    void Refill(WordBalloon* balloon, uint64_t board);
+    void Refill(size_t index, uint64_t board);
+    // Moves every balloon that holds a word, or waits for its refill, to its slot.
+    void Arrange(bool glide);
+    std::vector<Platform::Vec2> _slots; // where the scene puts the balloons, all of them shown
+    std::vector<bool> _awaitingRefill;  // popped, its refill second not yet over
     // Each Setup and Clear starts a new board: refills scheduled for an earlier one are void.
     uint64_t _board = 0;
 };

@@ -11,6 +11,8 @@
 
 #include "EngineFixture.h"
 #include "ingame/LevelViewer.h"
+#include "ingame/UIController.h"
+#include "platform/Image.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/ScriptCommands.h"
@@ -157,6 +159,54 @@ TEST_F(InGameGridTest, FoundWordBarsLieExactlyOverTheirLetters) {
                 EXPECT_NEAR(centre.y + half.y, pb.y, 0.05);
             }
         }
+}
+
+// Bars take the scene's colours in turn from where the index stood, a rejected selection does
+// not advance them, and the next selection already shows the next colour.
+TEST_F(InGameGridTest, BarsTakeTheScenesColoursInTurn) {
+    Open("text/fixture/level_en/level_8x8_1", 8);
+    CharacterGrid& grid = Grid();
+    const auto& palette = grid.highlightColors;
+    ASSERT_GE(palette.size(), 8u);
+    size_t first = size_t(grid.HighlightColorIndex()) % palette.size();
+    Drag({1, 1}, {1, 4}); // BIRD
+    Drag({0, 0}, {0, 3}); // NAEH: no word
+    Drag({7, 4}, {3, 4}); // APPLE
+    Drag({5, 7}, {1, 7}); // RIVER
+    Json bars = PrintGrid()["bars"];
+    ASSERT_EQ(bars.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(bars[i]["color"], palette[(first + i) % palette.size()].ToHex()) << i;
+    engine->PointerDown(0, grid.CellScreenCenter({0, 4}));
+    Frames(1);
+    EXPECT_EQ(grid.selectingHighlight->color, palette[(first + 3) % palette.size()]);
+    engine->PointerUp(0, grid.CellScreenCenter({0, 4}));
+    Frames(1);
+}
+
+// The hint button marks the earliest unfound word: one effect on each of its letters, the
+// first on its first letter, and a found word takes them away.
+TEST_F(InGameGridTest, AHintMarksEveryLetterOfTheEarliestUnfoundWord) {
+    Open("text/fixture/level_en/level_8x8_1", 8);
+    Frames(120);          // the hint button rests for two seconds after start-up
+    Drag({1, 1}, {1, 4}); // BIRD, the first word
+    InGame::UIController::singleton->OnHint();
+    Frames(1);
+    CharacterGrid& grid = Grid();
+    const auto& effects = grid.HintEffects();
+    ASSERT_GE(effects.size(), 5u);
+    for (int i = 0; i < 5; ++i) { // APPLE, column 4 from row 7 up
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(effects[size_t(i)]->activeSelf());
+        Vec2 at = effects[size_t(i)]->ScreenCenter(), want = grid.CellScreenCenter({7 - i, 4});
+        EXPECT_NEAR(at.x, want.x, 0.05);
+        EXPECT_NEAR(at.y, want.y, 0.05);
+    }
+    for (size_t i = 5; i < effects.size(); ++i)
+        EXPECT_FALSE(effects[i]->activeSelf()) << i;
+    Drag({7, 4}, {3, 4});
+    for (const auto* fx : effects)
+        EXPECT_FALSE(fx->activeSelf());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The row of word balloons below the grid with the mascot beside it. The first words of the
 // board fill the balloons and the rest wait in a queue; a found word's balloon is refilled a
-// second later. One of the first five balloons may carry bonus coins.
+// second later. One of the first five balloons may carry bonus coins. The balloons that hold
+// words stand centred in the scene's rows, closing up when one is left empty.
 
 #include <cstdint>
 #include <deque>
@@ -39,13 +40,12 @@ public:
     // A mood that has played out goes back to the resting loop.
     void Update() override;
 
-    // Where `shown` balloons stand: they fill the scene's rows in order, and a row that is not
-    // full is centred where the full row is, so that a few words do not leave one side empty.
-    std::vector<Platform::Vec2> SlotsFor(size_t shown) const;
-
     static void Reflect();
 
 private:
+    // Where `shown` balloons stand: they fill the scene's rows in order, and a row that is not
+    // full is centred where the full row is, so that a few words do not leave one side empty.
+    std::vector<Platform::Vec2> SlotsFor(size_t shown) const;
     void Refill(size_t index, uint64_t board);
     // Moves every balloon that holds a word, or waits for its refill, to its slot.
     void Arrange(bool glide);

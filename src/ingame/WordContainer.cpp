@@ -13,6 +13,7 @@
 #include "platform/Inspector.h"
 #include "platform/Node.h"
 #include "platform/Random.h"
+#include "platform/Tween.h"
 #include "platform/Utf8.h"
 #include "puzzle/Board.h"
 
@@ -38,8 +39,49 @@ void WordContainer::Initialize() {
     _answerList.clear();
 }
 
+std::vector<Platform::Vec2> WordContainer::SlotsFor(size_t shown) const {
+    // Rows are the scene's slots of equal height, in the order they first appear.
+    std::vector<std::vector<Platform::Vec2>> rows;
+    for (Platform::Vec2 slot : _slots) {
+        auto row = std::ranges::find_if(rows, [&](auto& r) { return r.front().y == slot.y; });
+        if (row == rows.end())
+            rows.push_back({slot});
+        else
+            row->push_back(slot);
+    }
+    std::vector<Platform::Vec2> placed;
+    for (const auto& row : rows) {
+        size_t used = std::min(row.size(), shown - placed.size());
+        if (used == 0) break;
+        float fullCentre = (row.front().x + row.back().x) * 0.5f;
+        float usedCentre = (row.front().x + row[used - 1].x) * 0.5f;
+        for (size_t i = 0; i < used; ++i)
+            placed.push_back({row[i].x + fullCentre - usedCentre, row[i].y});
+    }
+    return placed;
+}
+
+void WordContainer::Arrange(bool glide) {
+    std::vector<size_t> inUse;
+    for (size_t i = 0; i < _balloons.size(); ++i)
+        if (_balloons[i] && (_balloons[i]->Text() || _awaitingRefill[i])) inUse.push_back(i);
+    std::vector<Platform::Vec2> slots = SlotsFor(inUse.size());
+    for (size_t k = 0; k < inUse.size() && k < slots.size(); ++k) {
+        Platform::Node* balloon = _balloons[inUse[k]]->node();
+        Platform::Tween::KillTweensOf(balloon);
+        if (!glide)
+            balloon->anchoredPosition = slots[k];
+        else if (balloon->anchoredPosition != slots[k])
+            Platform::Tween::Move(balloon, slots[k], kGlideSeconds)
+                .SetEase(Platform::Ease::OutCubic);
+    }
+}
+
 void WordContainer::Setup(const Vellum::WordSearch::Board& board, bool placeCoin) {
     ++_board;
+    if (_slots.empty())
+        for (WordBalloon* balloon : _balloons)
+            _slots.push_back(balloon ? balloon->node()->anchoredPosition : Platform::Vec2{});
     _answerList.assign(board.words.begin(), board.words.end());
     int count = int(_answerList.size());
     int k = Platform::Random::Range(0, std::min(count, kCoinBalloonRange));
@@ -57,37 +99,49 @@ void WordContainer::Setup(const Vellum::WordSearch::Board& board, bool placeCoin
         }
     }
     _answerList.erase(_answerList.begin(), _answerList.begin() + long(placed));
+    _awaitingRefill.assign(_balloons.size(), false);
+    Arrange(false);
 }
 
 void WordContainer::SetWordFound(const std::u16string& word) {
     auto it = std::find_if(_balloons.begin(), _balloons.end(),
                            [&](WordBalloon* b) { return b && b->Text() && *b->Text() == word; });
-    if (it == _balloons.end()) return;
+    if (it == _balloons.end()) {
+        // Found before its turn came: it must never come up in a balloon.
+        std::erase(_answerList, word);
+        return;
+    }
     WordBalloon* balloon = *it;
     PlayData::getCash += balloon->Coin();
     balloon->SetState(std::nullopt, 0, true);
     // The coin counter changes once the flying coin has arrived.
     Later(
         *this, [] { UIController::RefreshText(); }, kRefillSeconds);
-    if (!_answerList.empty()) {
-        auto alive = node()->LifeToken();
-        uint64_t boardNow = _board;
-        Later(
-            *this,
-            [this, alive, balloon, boardNow] {
-                if (!alive.expired()) Refill(balloon, boardNow);
-            },
-            kRefillSeconds);
-    }
+    // The balloon keeps its place for that second; then it takes the next word, or gives up
+    // its place when none is left.
+    size_t index = size_t(it - _balloons.begin());
+    _awaitingRefill[index] = true;
+    auto alive = node()->LifeToken();
+    uint64_t boardNow = _board;
+    Later(
+        *this,
+        [this, alive, index, boardNow] {
+            if (!alive.expired()) Refill(index, boardNow);
+        },
+        kRefillSeconds);
 }
 
 // The queue is read when the delay ends: two words found within a second each take the word
 // that is first by then.
-void WordContainer::Refill(WordBalloon* balloon, uint64_t board) {
-    if (board != _board || _answerList.empty()) return;
-    std::u16string next = std::move(_answerList.front());
-    _answerList.pop_front();
-    balloon->SetState(next, 0, true);
+void WordContainer::Refill(size_t index, uint64_t board) {
+    if (board != _board) return;
+    _awaitingRefill[index] = false;
+    if (!_answerList.empty()) {
+        std::u16string next = std::move(_answerList.front());
+        _answerList.pop_front();
+        _balloons[index]->SetState(next, 0, true);
+    }
+    Arrange(true);
 }
 
 void WordContainer::SetAni(ANI ani) {
@@ -126,6 +180,7 @@ void WordContainer::Update() {
 void WordContainer::Clear() {
     ++_board;
     _answerList.clear();
+    _awaitingRefill.assign(_balloons.size(), false);
     for (WordBalloon* balloon : _balloons)
         if (balloon) balloon->SetState(std::nullopt, 0, false);
 }

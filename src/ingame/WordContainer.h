@@ -1,7 +1,8 @@
 #pragma once
 // The row of word balloons below the grid with the mascot beside it. The first words of the
 // board fill the balloons and the rest wait in a queue; a found word's balloon is refilled a
-// second later. One of the first five balloons may carry bonus coins.
+// second later. One of the first five balloons may carry bonus coins. The balloons that hold
+// words stand centred in the scene's rows, closing up when one is left empty.
 
 #include <cstdint>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "puzzle/WordList.h"
 
 namespace Platform {
@@ -23,6 +25,7 @@ class WordContainer : public Platform::Behaviour, public Vellum::WordSearch::Wor
 public:
     static constexpr float kRefillSeconds = 1.0f;
     static constexpr int kCoinBalloonRange = 5; // the coin goes on one of the first five
+    static constexpr float kGlideSeconds = 0.35f;
 
     std::vector<WordBalloon*> _balloons;    // left to right; as many as the scene has
     Platform::Animator* _char = nullptr;    // the mascot
@@ -40,7 +43,14 @@ public:
     static void Reflect();
 
 private:
-    void Refill(WordBalloon* balloon, uint64_t board);
+    // Where `shown` balloons stand: they fill the scene's rows in order, and a row that is not
+    // full is centred where the full row is, so that a few words do not leave one side empty.
+    std::vector<Platform::Vec2> SlotsFor(size_t shown) const;
+    void Refill(size_t index, uint64_t board);
+    // Moves every balloon that holds a word, or waits for its refill, to its slot.
+    void Arrange(bool glide);
+    std::vector<Platform::Vec2> _slots; // where the scene puts the balloons, all of them shown
+    std::vector<bool> _awaitingRefill;  // popped, its refill second not yet over
     // Each Setup and Clear starts a new board: refills scheduled for an earlier one are void.
     uint64_t _board = 0;
 };

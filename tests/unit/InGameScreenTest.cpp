@@ -1,6 +1,7 @@
 // The in-game screen as the game builds it: the first scene with its in-game canvas, opened on
 // a level file, driven through the header's and the balloons' operations.
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -190,6 +191,67 @@ TEST_F(InGameScreenTest, FewerWordsThanBalloonsAndNoCoin) {
     EXPECT_EQ(PlayData::getCash, 0);
     EXPECT_FALSE(list._balloons[1]->Text());
     EXPECT_EQ(*list._balloons[0]->Text(), u"TREE");
+}
+
+// A word can be found on the grid while it still waits for a balloon; its turn must never come.
+TEST_F(InGameScreenTest, AWordFoundWhileQueuedNeverRefillsABalloon) {
+    Open("text/fixture/level_en/level_8x8_1", 8);
+    WordContainer& list = Balloons();
+    list.Setup(BoardOf({u"ONE", u"TWO", u"SIX", u"TEN", u"FOUR", u"WEST", u"EAST", u"NORTH"}),
+               false);
+    ASSERT_EQ(list._answerList, (std::deque<std::u16string>{u"WEST", u"EAST", u"NORTH"}));
+    list.SetWordFound(u"WEST");
+    EXPECT_EQ(list._answerList, (std::deque<std::u16string>{u"EAST", u"NORTH"}));
+    list.SetWordFound(u"TWO");
+    list.SetWordFound(u"NORTH"); // found within the second before TWO's refill
+    Seconds(1.1);
+    EXPECT_EQ(*list._balloons[1]->Text(), u"EAST");
+    list.SetWordFound(u"SIX");
+    Seconds(1.1);
+    EXPECT_FALSE(list._balloons[2]->Text()); // nothing left to wait
+    for (WordBalloon* b : list._balloons)
+        EXPECT_NE(b->Text(), std::optional<std::u16string>(u"WEST"));
+}
+
+// Balloons that hold words stand centred in their rows, so that a board with few words, or one
+// nearly done, has no empty side; a popped balloon keeps its place until its refill second ends.
+TEST_F(InGameScreenTest, ShownBalloonsStayCentredInTheirRows) {
+    Open("text/fixture/level_en/level_8x8_1", 8);
+    WordContainer& list = Balloons();
+    std::vector<Vec2> full;
+    for (WordBalloon* b : list._balloons)
+        full.push_back(b->node()->anchoredPosition);
+    ASSERT_EQ(full.size(), 5u); // a row of three over a row of two
+    auto expectAt = [&](size_t i, Vec2 want) {
+        Vec2 is = list._balloons[i]->node()->anchoredPosition;
+        EXPECT_LT((is - want).Length(), 0.01f) << "balloon " << i << " at (" << is.x << ", " << is.y
+                                               << "), not (" << want.x << ", " << want.y << ")";
+    };
+    float topCentre = (full[0].x + full[2].x) / 2;
+    float bottomCentre = (full[3].x + full[4].x) / 2;
+
+    list.Setup(BoardOf({u"ONE", u"TWO", u"SIX", u"TEN"}), false);
+    for (size_t i = 0; i < 3; ++i)
+        expectAt(i, full[i]);
+    expectAt(3, Vec2(bottomCentre, full[3].y));
+
+    list.SetWordFound(u"ONE");
+    Seconds(0.9);
+    expectAt(1, full[1]);
+    Seconds(0.6);
+    expectAt(1, full[0]);
+    expectAt(2, full[1]);
+    expectAt(3, full[2]);
+
+    list.SetWordFound(u"SIX");
+    list.SetWordFound(u"TEN");
+    Seconds(1.5);
+    expectAt(1, Vec2(topCentre, full[0].y));
+
+    // A new board puts every balloon back in its place at once.
+    list.Setup(BoardOf({u"A", u"B", u"C", u"D", u"E"}), false);
+    for (size_t i = 0; i < 5; ++i)
+        expectAt(i, full[i]);
 }
 
 TEST_F(InGameScreenTest, CoinBalloonPaysItsLettersWithTheLargeBadge) {

@@ -21,7 +21,8 @@
 #include "platform/Time.h"
 #include "platform/services/AdSimulator.h"
 #include "platform/services/AdSimulatorView.h"
-#include "platform/services/AnalyticsRecorder.h"
+#include "platform/core/AnalyticsSink.h"
+#include "platform/services/AnalyticsUploader.h"
 
 using App::AdManager;
 using App::AppCommon;
@@ -299,17 +300,24 @@ TEST_F(AdvertTest, FocusRegainedAfterMoreThanTenSecondsRunsThePauseCheck) {
 
 namespace {
 using App::GameAnalytics;
-using Platform::Services::AnalyticsRecorder;
+using Platform::Services::AnalyticsUploader;
 using Json = nlohmann::ordered_json;
 
 class AnalyticsTest : public DataTest {
 protected:
     void SetUp() override {
         DataTest::SetUp();
-        recorder = &AnalyticsRecorder::Install();
+        InstallUploader();
         AppCommon::dependencyStatus = Platform::DependencyStatus::Available;
     }
-    AnalyticsRecorder* recorder = nullptr;
+    // The desktop's sink, as the frontends install it: no collection address, a file instead.
+    void InstallUploader() {
+        auto uploader = std::make_unique<AnalyticsUploader>("");
+        recorder = uploader.get();
+        Platform::Core::AnalyticsSink::Install(std::move(uploader));
+    }
+    Json TakeEvents() { return Json(recorder->TakeRecorded()); }
+    AnalyticsUploader* recorder = nullptr;
 };
 
 TEST_F(AnalyticsTest, EventsCarryTheirExactNamesAndParameters) {
@@ -321,7 +329,7 @@ TEST_F(AnalyticsTest, EventsCarryTheirExactNamesAndParameters) {
     GameAnalytics::Analytics_GiftTimer(7);
     GameAnalytics::Analytics_EarnVirtualCurrency("CASH", 120);
     GameAnalytics::Analytics_SpendVirtualCurrency("HINT", 1);
-    EXPECT_EQ(recorder->TakeEvents(), Json::parse(R"([
+    EXPECT_EQ(TakeEvents(), Json::parse(R"([
         {"name": "stage_result_success", "params": {"stage": "8x8_1"}},
         {"name": "bonus_mission_clear", "params": {"stage": "8x8e1"}},
         {"name": "coin_get_acquire_ads_shop", "params": {}},
@@ -333,7 +341,7 @@ TEST_F(AnalyticsTest, EventsCarryTheirExactNamesAndParameters) {
         {"name": "earn_virtual_currency", "params": {"virtual_currency_name": "CASH", "value": 120}},
         {"name": "spend_virtual_currency", "params": {"item_name": "HINT", "value": 1}}
     ])"));
-    EXPECT_EQ(recorder->TakeEvents(), Json::array()); // each print sees only what is new
+    EXPECT_EQ(TakeEvents(), Json::array()); // each print sees only what is new
 }
 
 TEST_F(AnalyticsTest, AnUnavailableBackendSendsOnlyTheDirectEvents) {
@@ -341,7 +349,7 @@ TEST_F(AnalyticsTest, AnUnavailableBackendSendsOnlyTheDirectEvents) {
     GameAnalytics::Analytics_StageStart("4x4_1");
     GameAnalytics::Analytics_ComingSoon();
     GameAnalytics::LogEventDirect("funnel_init_1_1");
-    EXPECT_EQ(recorder->TakeEvents(),
+    EXPECT_EQ(TakeEvents(),
               Json::parse(R"([{"name": "funnel_init_1_1", "params": {}}])"));
     EXPECT_EQ(Platform::PlayerPrefs::GetInt("SEND_COMMINGSOON", 0), 0); // still to be sent
 }
@@ -349,12 +357,12 @@ TEST_F(AnalyticsTest, AnUnavailableBackendSendsOnlyTheDirectEvents) {
 TEST_F(AnalyticsTest, ComingSoonGoesOutOncePerInstallation) {
     GameAnalytics::Analytics_ComingSoon();
     GameAnalytics::Analytics_ComingSoon();
-    EXPECT_EQ(recorder->TakeEvents().size(), 1u);
+    EXPECT_EQ(TakeEvents().size(), 1u);
     StartEngine(); // the app opened again on the same data
-    recorder = &AnalyticsRecorder::Install();
+    InstallUploader();
     AppCommon::dependencyStatus = Platform::DependencyStatus::Available;
     GameAnalytics::Analytics_ComingSoon();
-    EXPECT_EQ(recorder->TakeEvents(), Json::array());
+    EXPECT_EQ(TakeEvents(), Json::array());
 }
 
 TEST_F(AnalyticsTest, TheDependencyCheckAnswersWhatTheRunChose) {
@@ -368,6 +376,6 @@ TEST_F(AnalyticsTest, TheDependencyCheckAnswersWhatTheRunChose) {
         EXPECT_EQ(AppCommon::IsBackendAvailable(), available) << choice;
     }
     Platform::BuildSettings::SetBackend("");
-    EXPECT_EQ(LogsWith("backend dependencies: UnavailableOther").size(), 1u);
+    EXPECT_EQ(LogsWith("Could not resolve all backend dependencies: Unavailable").size(), 1u);
 }
 } // namespace

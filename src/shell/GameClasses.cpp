@@ -14,6 +14,7 @@
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
+#include "meta/MetaClasses.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -37,4 +38,5 @@ void RegisterGameClasses() {
     RegisterPlayerClasses();
     RegisterPuzzleClasses();
     RegisterInGameClasses();
+    RegisterMetaClasses();
 }

@@ -1,9 +1,12 @@
 #include "app/AppCommon.h"
 
+#include "app/AdManager.h"
+#include "app/AdUnits.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
 #include "app/TextCase.h"
 #include "data/Locale.h"
+#include "data/Systems.h"
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
@@ -11,12 +14,18 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Inspector.h"
+#include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Text.h"
+#include "platform/Time.h"
 
 namespace App {
 
 AppCommon* AppCommon::instance = nullptr;
+float AppCommon::_prvAdsTime = 0;
+float AppCommon::_pauseTime = 0;
+Platform::DependencyStatus AppCommon::dependencyStatus =
+    Platform::DependencyStatus::UnavailableOther;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered =
@@ -26,6 +35,13 @@ namespace {
 namespace {
 constexpr const char* kLanguageKey = "AppCommon.Language";
 constexpr int kLanguageCount = 11; // None and the ten interface languages
+// The development phone that the ads network serves test adverts to.
+constexpr const char* kAdTestDevice = "5C1A9E7B3D2F4A6B8C0D1E2F3A4B5C6D";
+constexpr float kInterstitialWait = 10;    // seconds an interstitial may take to load
+constexpr float kRewardVideoWait = 20;     // seconds a rewarded video may take to load
+constexpr float kPauseAdInterval = 30;     // seconds after an interstitial with no pause advert
+constexpr float kFocusSettleTime = 5;      // focus changes right after loading are ignored
+constexpr float kBackgroundThreshold = 10; // seconds away that count as a pause
 
 void SetLabel(Platform::Text* label, const std::string& text) {
     if (label) label->SetText(text);
@@ -100,6 +116,15 @@ std::string AppCommon::DEVICE_UID() {
     return id;
 }
 
+void AppCommon::Backend_LoginAnonymous(CALLBACK_BOOLEAN callback) {
+    DelayCall([callback = std::move(callback)] { callback(false); }, 0);
+}
+
+void AppCommon::Backend_FetchDataBase(CALLBACK_SNAPSHOT, CALLBACK_VOID onFail, const std::string&,
+                                      const std::string&) {
+    DelayCall([onFail = std::move(onFail)] { onFail(); }, 0);
+}
+
 int AppCommon::GetPopupCount() {
     return MetaGame::PopupManager::GetPopupCount();
 }
@@ -134,6 +159,130 @@ void AppCommon::ShowQuitPopup() {
     SetLabel(popup->m_Label_BtnLeft, ExtensionMethod::Locale("QUIT_CANCEL"));
     popup->event_left = [popup] { popup->OnClose(); };
     popup->event_right = [this] { DelayCall([] { Platform::Application::Quit(); }, 0.5f); };
+}
+
+void AppCommon::OnApplicationFocus(bool hasFocus) {
+    float now = Platform::Time::realtimeSinceStartup();
+    if (Platform::Time::timeSinceLevelLoad() < kFocusSettleTime) return;
+    if (!hasFocus) {
+        _pauseTime = now;
+        return;
+    }
+    if (now - _pauseTime <= kBackgroundThreshold) return;
+    if (skipPauseAd) {
+        Platform::Log::Info("_______skipPauseAd___________");
+        return;
+    }
+    ShowAd_OnPauseScreen();
+}
+
+// ---- Adverts ----
+
+void AppCommon::InitAdManager() {
+    using Statics::SystemsID;
+    AdManager::Init(kAdTestDevice, Platform::AdGender::Unknown,
+                    Platform::DateTime::FromCivil(1985, 1, 1), "game", "", "", "", "", "",
+                    Statics::Systems::Get(SystemsID::APP_LOVIN_SDK_KEY));
+    AdManager::RequestInterstitial(Statics::Systems::Get(SystemsID::AD_ID_STAGE_CLEAR_AOS));
+}
+
+void AppCommon::ShowAdBanner() {
+    AdManager::RequestBanner(AdUnits::Get(AdUnits::Use::Banner, BuildSetting::EMarket::Korea),
+                             Platform::AdPosition::Bottom);
+}
+
+void AppCommon::HideAdBanner() {
+    AdManager::CloseBanner();
+}
+
+void AppCommon::ShowAd_OnGameClear() {
+    ShowInterstitial(AdUnits::Get(AdUnits::Use::StageClear, BuildSetting::EMarket::Korea));
+}
+
+void AppCommon::RequestRewardAd() {
+    AdManager::RequestRewardBasedVideo(
+        AdUnits::Get(AdUnits::Use::Reward, BuildSetting::EMarket::Korea));
+}
+
+void AppCommon::ShowInterstitial(const std::string& adsId) {
+    if (adsId.empty()) return;
+    StopRoutine(_interstitialRoutine);
+    _interstitialRoutine = StartRoutine(Co_ShowInterstitial(adsId));
+}
+
+Platform::Routine AppCommon::Co_ShowInterstitial(std::string adsId) {
+    skipPauseAd = true;
+    float timer = kInterstitialWait;
+    while (true) {
+        if (AdManager::IsLoadedInterstitial(adsId)) {
+            AdManager::ShowInterstitial(adsId, [this] {
+                skipPauseAd = false;
+                SetAdsTimeForPause();
+            });
+            co_return;
+        }
+        timer -= Platform::Time::deltaTime();
+        if (timer < 0) {
+            HideLoading();
+            co_return;
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
+    if (!AdManager::IsLoadedRewardBasedVideo()) RequestRewardAd();
+    // The earlier attempt's callback is dropped with it: only the last button pressed answers.
+    StopRoutine(_rewardVideoRoutine);
+    _rewardVideoRoutine = StartRoutine(Co_ShowRewardBasedVideo(std::move(callback)));
+}
+
+Platform::Routine AppCommon::Co_ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
+    ShowLoading();
+    float timer = kRewardVideoWait;
+    while (true) {
+        if (AdManager::IsLoadedRewardBasedVideo()) {
+            HideLoading();
+            co_await Platform::NextFrame{};
+            AdManager::ShowRewardBasedVideo(std::move(callback));
+            co_return;
+        }
+        timer -= Platform::Time::deltaTime();
+        if (timer < 0) {
+            HideLoading();
+            AdManager::CancelRewardBasedVideo();
+            if (callback) callback(false);
+            co_return;
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void AppCommon::SetAdsTimeForPause() {
+    _prvAdsTime = Platform::Time::realtimeSinceStartup();
+}
+
+void AppCommon::ShowAd_OnPauseScreen() {
+    if (Platform::Time::realtimeSinceStartup() - _prvAdsTime < kPauseAdInterval) return;
+    Platform::Log::Info("[[__ShowAd_OnPauseScreen__]]");
+}
+
+// ---- Online backend ----
+
+bool AppCommon::IsBackendAvailable() {
+    return dependencyStatus == Platform::DependencyStatus::Available;
+}
+
+void AppCommon::Backend_Init(CALLBACK_BOOLEAN callback) {
+    Platform::Log::Info("Backend_Init");
+    Platform::Backend::CheckAndFixDependencies([callback](Platform::DependencyStatus status) {
+        dependencyStatus = status;
+        bool available = status == Platform::DependencyStatus::Available;
+        if (!available)
+            Platform::Log::Error("Could not resolve all backend dependencies: " +
+                                 std::string(Platform::Backend::StatusName(status)));
+        if (callback) callback(available);
+    });
 }
 
 void AppCommon::Reflect() {

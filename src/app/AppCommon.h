@@ -1,17 +1,20 @@
 #pragma once
 // The application component's reusable base: the running application object, the interface
-// language, the back key and the quit dialog. Findlet derives from it for this game.
+// language, the back key, the quit dialog, the advert wrappers and the analytics reports.
+// Findlet derives from it for this game.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "app/GameAnalytics.h"
 #include "kestrel/ELanguage.h"
+#include "platform/Backend.h"
 #include "platform/Component.h"
 
 namespace App {
 
-class AppCommon : public Platform::Behaviour {
+class AppCommon : public Platform::Behaviour, public GameAnalytics {
 public:
     using ELanguage = App::ELanguage;
     using CALLBACK_VOID = std::function<void()>;
@@ -51,15 +54,53 @@ public:
 
     void InitSystem(); // frame rate and language
 
+    // Adverts. The base shows the Korean units with the banner at the bottom; the game's
+    // subclass picks the units of its market.
+    static float _prvAdsTime; // seconds since start-up when the last interstitial closed
+    bool skipPauseAd = false; // from an interstitial attempt until the interstitial closes
+    virtual void InitAdManager();
+    virtual void ShowAdBanner();
+    void HideAdBanner();
+    virtual void ShowAd_OnGameClear();
+    // Shows the unit once it has loaded, waiting at most 10 s.
+    void ShowInterstitial(const std::string& adsId);
+    virtual void RequestRewardAd();
+    // callback(true) only when the reward was earned; false when no video was ready within
+    // 20 s or the video was closed early. A later call drops an earlier call's callback.
+    void ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
+    void SetAdsTimeForPause();
+    void ShowAd_OnPauseScreen(); // the return-from-background check
+
+    // The online backend's dependency check, run at start-up; analytics needs it available.
+    static Platform::DependencyStatus dependencyStatus;
+    static bool IsBackendAvailable();
+    virtual void Backend_Init(CALLBACK_BOOLEAN callback);
+
+    // Sign-in and database reads. This build has no online service behind them: sign-in fails
+    // and every read fails, each on the next frame.
+    using CALLBACK_SNAPSHOT = std::function<void(const Platform::DataSnapshot&)>;
+    virtual void Backend_LoginAnonymous(CALLBACK_BOOLEAN callback);
+    virtual void Backend_FetchDataBase(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail,
+                                       const std::string& url, const std::string& path);
+
     static int GetPopupCount();
     static void CloseCurrentPopup(); // runs the topmost popup's close operation
     void ShowQuitPopup();
 
     void Awake() override { Init(); }
     void Update() override; // the back key
+    // A return after more than 10 s away runs the pause-screen advert check.
+    void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
 
     static void Reflect();
+
+private:
+    Platform::Routine Co_ShowInterstitial(std::string adsId);
+    Platform::Routine Co_ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
+    static float _pauseTime; // seconds since start-up when focus was last lost
+    Platform::RoutineId _interstitialRoutine{};
+    Platform::RoutineId _rewardVideoRoutine{};
 };
 
 } // namespace App

@@ -13,6 +13,7 @@
 #include "ingame/PendingCall.h"
 #include "ingame/PlayData.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/UIController.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
@@ -355,7 +356,7 @@ void UIController::OnExit() {
 }
 
 void UIController::ShowTitle() {
-    PendingCall("MetaGame.UIController.ShowTitle()");
+    MetaGame::UIController::ShowTitle();
 }
 
 // ---- Report a faulty stage ----

@@ -1,7 +1,9 @@
 #pragma once
-// Values of the online realtime database as the backend hands them to game code: one node with
-// its children, each as raw JSON text, the way a REST read of the node returns it.
+// The online backend as game code sees it: whether its services can run on this device, and
+// values of its realtime database (one node with its children, each as raw JSON text, the way a
+// REST read of the node returns it).
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +11,26 @@
 #include <nlohmann/json.hpp>
 
 namespace Platform {
+
+// The outcome of the backend's dependency check; only Available lets its services run.
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther,
+};
+
+class Backend {
+public:
+    // Checks, and where it can fixes, what the backend needs on this device; done receives the
+    // status on the main thread.
+    static void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
+    static std::string_view StatusName(DependencyStatus status);
+};
 
 struct DataSnapshot {
     struct Child {

@@ -1,5 +1,6 @@
 #include "shell/GameClasses.h"
 
+#include "app/AdManager.h"
 #include "app/AppCommon.h"
 #include "app/FastButton.h"
 #include "app/Loading.h"
@@ -8,13 +9,14 @@
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
 #include "app/PressedSoundButton.h"
-#include "app/SampleScreen.h"
 #include "app/SoundManager.h"
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
+#include "meta/FlowCommands.h"
 #include "meta/MetaClasses.h"
+#include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -24,6 +26,7 @@ void RegisterGameClasses() {
     App::AppCommon::Reflect();
     Findlet::Reflect();
     App::SoundManager::Reflect();
+    App::AdManager::Reflect();
     App::PressedSoundButton::Reflect();
     App::FastButton::Reflect();
     App::SpriteImport::Reflect();
@@ -33,10 +36,11 @@ void RegisterGameClasses() {
     MetaGame::PopupAlert::Reflect();
     MetaGame::PopupConfirm::Reflect();
     MetaGame::PopupManager::Reflect();
-    SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();
     RegisterInGameClasses();
+    MetaGame::UIController::Reflect();
+    MetaGame::RegisterFlowCommands();
     RegisterMetaClasses();
 }

@@ -6,6 +6,7 @@
 #include "kestrel/ExtensionMethod.h"
 #include "meta/PopupUnlockStage.h"
 #include "meta/StageSelectCell.h"
+#include "meta/UIController.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Node.h"
 #include "platform/ScrollList.h"
@@ -67,9 +68,10 @@ void PopupStageSelect::RedrawDay(int day) {
 
 void PopupStageSelect::PlayStage(int day, int stg, bool replay) {
     PopupManager::HidePopup();
-    (void)day;
-    (void)stg;
-    (void)replay;
+    if (replay)
+        UIController::RePlayIngame(day, stg);
+    else
+        UIController::PlayIngame(day, stg);
 }
 
 void PopupStageSelect::Reflect() {

@@ -37,7 +37,7 @@ StageSelectCell& RowOf(int day) {
         throw ScriptError("the stage select lists days 0 to " +
                           std::to_string(popup->listCnt() - 1) + ", not " + std::to_string(day));
     Platform::Node* row = popup->mScrollView->RowForItem(day);
-    if (!row) {
+    if (!row || !row->activeSelf()) {
         popup->mScrollView->ScrollTo(day);
         row = popup->mScrollView->RowForItem(day);
     }

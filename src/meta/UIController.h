@@ -13,6 +13,7 @@
 #include "platform/DateTime.h"
 
 namespace Platform {
+class Animator;
 class Image;
 class Node;
 class Text;
@@ -51,6 +52,11 @@ public:
     Platform::Image* m_BonusStgMark = nullptr;
     Platform::Text* m_PostLabel = nullptr; // the new day's greeting on the post
     Platform::Text* m_WaitLabel = nullptr; // the caption above the countdown
+    Platform::Animator* m_BonusAnimator = nullptr; // the gift button's bounce
+    Platform::Node* m_DailyBonusBtn = nullptr;
+    Platform::Text* m_DailyBonusLabel = nullptr; // caption, or the wait until the next gift
+    Platform::Node* m_GiftOn = nullptr;          // available look; only it takes a tap
+    Platform::Node* m_GiftOff = nullptr;         // claimed look
 
     // ---- Screens ----
     static void ShowTitle();
@@ -86,6 +92,10 @@ public:
     void OnSoundOn();
     void OnSoundOff();
     void OnClickMsg();
+    void OnClickDailyBonus();
+
+    // ---- The daily bonus ----
+    void SetDailyBonusActive(); // the gift button as available
 
     // ---- The post ----
     virtual void SetPost();
@@ -111,11 +121,14 @@ private:
     void RefreshSoundButtons();
     void ApplyTitleHud();
     Platform::Routine Co_Timer();
+    void StartBonusTimer();
+    Platform::Routine Co_BonusTimer(); // the claimed look, counting down to the next gift
 
     Platform::DateTime nextAvailableTime;
     bool _isLoading = false;
     int32_t _todayReplayStage = 0;
     Platform::RoutineId _timer = 0;
+    Platform::RoutineId _bonusTimer = 0;
     bool _videoPending = false; // one rewarded video at a time from the post
 };
 

@@ -15,7 +15,7 @@
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
 #include "meta/FlowCommands.h"
-#include "meta/MetaClasses.h"
+#include "meta/StageSelectClasses.h"
 #include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
@@ -42,5 +42,5 @@ void RegisterGameClasses() {
     RegisterInGameClasses();
     MetaGame::UIController::Reflect();
     MetaGame::RegisterFlowCommands();
-    RegisterMetaClasses();
+    RegisterStageSelectClasses();
 }

@@ -76,7 +76,7 @@ protected:
 
     StageSelectCell& Row(PopupStageSelect& popup, int day) {
         Node* row = popup.mScrollView->RowForItem(day);
-        if (!row) {
+        if (!row || !row->activeSelf()) {
             popup.mScrollView->ScrollTo(day);
             row = popup.mScrollView->RowForItem(day);
         }

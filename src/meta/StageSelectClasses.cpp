@@ -1,11 +1,11 @@
-#include "meta/MetaClasses.h"
+#include "meta/StageSelectClasses.h"
 
 #include "meta/PopupStageSelect.h"
 #include "meta/PopupUnlockStage.h"
 #include "meta/StageSelectCell.h"
 #include "meta/StageSelectCommands.h"
 
-void RegisterMetaClasses() {
+void RegisterStageSelectClasses() {
     MetaGame::PopupStageSelect::Reflect();
     MetaGame::StageSelectCell::Reflect();
     MetaGame::PopupUnlockStage::Reflect();

@@ -99,9 +99,9 @@ Platform::Routine Findlet::Co_InitProcess() {
 
 // The first advert load on one frame, the banner on the next.
 Platform::Routine Findlet::Co_InitAds() {
-    InGame::PendingCall("AppCommon.InitAdManager()");
+    InitAdManager();
     co_await Platform::NextFrame{};
-    InGame::PendingCall("AppCommon.ShowAdBanner()");
+    ShowAdBanner();
     co_await Platform::NextFrame{};
     _adsStarting = false;
 }
@@ -120,12 +120,12 @@ Platform::Routine Findlet::Co_InitializeBackend() {
     });
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_1)");
+    LogEventDirect("funnel_init_1_1");
     _backendWaiting = true;
     Backend_LoginAnonymous([this](bool) { _backendWaiting = false; });
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_2)");
+    LogEventDirect("funnel_init_1_2");
     _backendWaiting = true;
     Backend_FetchDataBase(
         [this](const Platform::DataSnapshot& snapshot) {
@@ -135,9 +135,9 @@ Platform::Routine Findlet::Co_InitializeBackend() {
         [this] { _backendWaiting = false; }, DatabaseUrl(), "connect_reward");
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_3)");
+    LogEventDirect("funnel_init_1_3");
     InGame::PendingCall("PopupMessage.SetConnectRewardMsg()");
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_4)");
+    LogEventDirect("funnel_init_1_4");
 
     _backendWaiting = true;
     Backend_FetchDataBase(
@@ -153,7 +153,7 @@ Platform::Routine Findlet::Co_InitializeBackend() {
         DatabaseUrl(), "messages/" + DEVICE_UID());
     co_await waitForAnswer();
 
-    InGame::PendingCall("Analytics.LogEvent(funnel_init_1_5)");
+    LogEventDirect("funnel_init_1_5");
     MetaGame::UIController::Refresh();
     isProcessInBackend = false;
 }

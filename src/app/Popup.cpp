@@ -14,7 +14,12 @@ void Popup::RunOnce(EVENT_BTN& action) {
     if (run) run();
 }
 
+bool Popup::IsOnTop() const {
+    return PopupManager::GetCurrentPopup() == this;
+}
+
 void Popup::OnClose() {
+    if (!IsOnTop()) return;
     PopupManager::HidePopup();
     RunOnce(event_close);
 }

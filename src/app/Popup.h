@@ -25,6 +25,10 @@ public:
     // The close button and the back key: closes the topmost popup, then runs event_close.
     virtual void OnClose();
     void HideSelf(); // deactivates the popup's object
+    // True while this popup is the topmost open one. Its buttons act only then: a press that
+    // lands while it is already hiding (a second tap in the same frame) must not close the
+    // popup beneath it or pay twice.
+    bool IsOnTop() const;
 
     // The manager's end of the hide animation: HideSelf after seconds, unless cancelled by a
     // re-show in the meantime.

@@ -7,6 +7,7 @@
 namespace MetaGame {
 
 void PopupAlert::OnOk() {
+    if (!IsOnTop()) return;
     PopupManager::HidePopup();
     RunOnce(event_ok);
 }

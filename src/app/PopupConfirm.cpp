@@ -7,11 +7,13 @@
 namespace MetaGame {
 
 void PopupConfirm::OnLeft() {
+    if (!IsOnTop()) return;
     App::SoundManager::PlayFX_BTN();
     RunOnce(event_left);
 }
 
 void PopupConfirm::OnRight() {
+    if (!IsOnTop()) return;
     App::SoundManager::PlayFX_BTN();
     RunOnce(event_right);
 }

@@ -3,6 +3,7 @@
 #include "app/PopupManager.h"
 #include "data/GameSystems.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/TopHud.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Text.h"
 #include "player/LXUser.h"
@@ -12,6 +13,7 @@ namespace MetaGame {
 using KestrelUtil::ExtensionMethod;
 
 void PopupUnlockStage::OnEnable() {
+    TopHud::Show(0);
     if (m_Title) m_Title->SetText(ExtensionMethod::Locale("POPUP_UNLOCK_STAGE_TITLE"));
     if (m_Contents) m_Contents->SetText(ExtensionMethod::Locale("POPUP_UNLOCK_STAGE"));
     _cost = ExtensionMethod::IntValue(
@@ -30,6 +32,7 @@ void PopupUnlockStage::OnOk() {
 
 void PopupUnlockStage::OnClose() {
     Popup::OnClose();
+    TopHud::Hide();
 }
 
 void PopupUnlockStage::OnDisable() {

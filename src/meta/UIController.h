@@ -50,8 +50,8 @@ public:
     std::vector<Platform::Node*> m_ReplayLabels;
     Platform::Node* m_PostObj = nullptr;
     Platform::Image* m_BonusStgMark = nullptr;
-    Platform::Text* m_PostLabel = nullptr; // the new day's greeting on the post
-    Platform::Text* m_WaitLabel = nullptr; // the caption above the countdown
+    Platform::Text* m_PostLabel = nullptr;         // the new day's greeting on the post
+    Platform::Text* m_WaitLabel = nullptr;         // the caption above the countdown
     Platform::Animator* m_BonusAnimator = nullptr; // the gift button's bounce
     Platform::Node* m_DailyBonusBtn = nullptr;
     Platform::Text* m_DailyBonusLabel = nullptr; // caption, or the wait until the next gift

@@ -15,6 +15,7 @@
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
 #include "meta/FlowCommands.h"
+#include "meta/MetaClasses.h"
 #include "meta/StageSelectClasses.h"
 #include "meta/UIController.h"
 #include "player/PlayerClasses.h"
@@ -36,6 +37,7 @@ void RegisterGameClasses() {
     MetaGame::PopupAlert::Reflect();
     MetaGame::PopupConfirm::Reflect();
     MetaGame::PopupManager::Reflect();
+    RegisterMetaClasses();
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();

@@ -198,7 +198,12 @@ TEST_F(StageSelectTest, UnlockChargesThePriceOnlyWhenTheCoinsSuffice) {
         EXPECT_EQ(LXUser::Cash(), c.bought ? 0 : c.cash);
         EXPECT_EQ(LXUser::GetPlayMap(1, 3), c.bought ? S::paid : S::locked);
         if (!c.bought) {
-            // The offer stays open over the coin shop's place; nothing was charged.
+            // The coin shop opens over the offer, which stays; nothing was charged.
+            EXPECT_EQ(PopupManager::PopupStack(),
+                      (std::vector<std::string>{"PopupStageSelect", "PopupUnlockStage",
+                                                "PopupCashShop"}));
+            PopupManager::GetCurrentPopup()->OnClose();
+            Frames(30);
             EXPECT_EQ(PopupManager::GetCurrentPopup(), unlock);
             unlock->OnClose();
             Frames(30);

@@ -1,0 +1,55 @@
+#include "meta/PopupHelpers.h"
+
+#include <cstdio>
+
+#include "app/AdManager.h"
+#include "app/AppCommon.h"
+#include "platform/Log.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+
+namespace MetaGame::PopupHelpers {
+
+void Show(Platform::Node* node, bool shown) {
+    if (node) node->SetActive(shown);
+}
+
+void Say(Platform::Text* label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+std::string Countdown(std::string_view label, int64_t seconds) {
+    if (seconds < 0) seconds = 0;
+    char clock[48];
+    std::snprintf(clock, sizeof clock, "\n%02lld:%02lld:%02lld", (long long)(seconds / 3600),
+                  (long long)(seconds / 60 % 60), (long long)(seconds % 60));
+    return std::string(label) + clock;
+}
+
+void DelayOnApp(std::function<void()> action, float seconds) {
+    if (App::AppCommon::instance) {
+        App::AppCommon::instance->DelayCall(std::move(action), seconds);
+        return;
+    }
+    action();
+}
+
+void ShowRewardedVideo(std::function<void(bool)> done) {
+    if (!App::AppCommon::instance) {
+        Platform::Log::Warning("[PopupHelpers] no application to show a rewarded video");
+        done(false);
+        return;
+    }
+    App::AppCommon::instance->ShowRewardBasedVideo(std::move(done));
+}
+
+void PreloadRewardedVideo() {
+    if (App::AppCommon::instance && !IsRewardedVideoReady())
+        App::AppCommon::instance->RequestRewardAd();
+}
+
+bool IsRewardedVideoReady() {
+    return App::AdManager::IsLoadedRewardBasedVideo();
+}
+
+} // namespace MetaGame::PopupHelpers

@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces the play loop's dialogs share: null-tolerant show and text setters, the
+// countdown caption, and the application's delayed calls and rewarded videos.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+class Node;
+class Text;
+} // namespace Platform
+
+namespace MetaGame::PopupHelpers {
+
+void Show(Platform::Node* node, bool shown);
+void Say(Platform::Text* label, std::string text);
+
+// "label\nHH:MM:SS" for the seconds left.
+std::string Countdown(std::string_view label, int64_t seconds);
+
+// Runs action after seconds on the application object, which outlives the dialogs that
+// close meanwhile; at once when there is no application (tools and tests without one).
+void DelayOnApp(std::function<void()> action, float seconds);
+
+// A rewarded video through the application; done(true) only when the reward was earned.
+void ShowRewardedVideo(std::function<void(bool)> done);
+// Asks for a rewarded video to be loaded unless one is ready.
+void PreloadRewardedVideo();
+bool IsRewardedVideoReady();
+
+} // namespace MetaGame::PopupHelpers

@@ -1,0 +1,78 @@
+#include "meta/PopupRewardAlert.h"
+
+#include <string>
+
+#include "app/LXSoundManager.h"
+#include "kestrel/ExtensionMethod.h"
+#include "meta/PopupHelpers.h"
+#include "meta/TopHud.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "player/LXUser.h"
+
+namespace MetaGame {
+
+using KestrelUtil::ExtensionMethod;
+using PopupHelpers::Say;
+using PopupHelpers::Show;
+using Server::Static::RewardType;
+
+void PopupRewardAlert::SetReward(RewardType type, int cnt, bool showExtraBonus) {
+    Say(m_Contents, "x" + std::to_string(cnt));
+    _hint_reward = 0;
+    if (reward_coin) Show(reward_coin->node(), type == RewardType::Coin);
+    if (reward_hint) Show(reward_hint->node(), type == RewardType::Hint);
+    Show(m_ExtarBonus, showExtraBonus);
+    if (showExtraBonus) {
+        Say(m_Label_ExtraBonus_T, ExtensionMethod::Locale("EXTRA_BONUS"));
+        Say(m_Label_ExtraBonus_B, ExtensionMethod::Locale("EXTRA_BONUS_DOUBLE"));
+    }
+    Show(m_OkButton, !showExtraBonus);
+    if (type == RewardType::Hint) {
+        _hint_reward = cnt;
+        TopHud::ShowHintHud();
+    }
+}
+
+void PopupRewardAlert::OnEnable() {
+    App::SoundManager::PlayFX(App::LXSoundManager::SFX_get_coin);
+    Say(m_Label_BtnOK, ExtensionMethod::Locale("POPUP_REWARD_OK"));
+}
+
+void PopupRewardAlert::OnDisable() {
+    if (_hint_reward > 0) TopHud::ShowHintGetFx(_hint_reward);
+    LXUser::Save();
+}
+
+void PopupRewardAlert::OnExtraBonus() {
+    if (!IsOnTop()) return;
+    RunOnce(event_extra_reward);
+}
+
+void PopupRewardAlert::OnOk() {
+    if (!IsOnTop()) return;
+    event_close = nullptr;
+    PopupAlert::OnOk();
+}
+
+void PopupRewardAlert::OnClose() {
+    if (!IsOnTop()) return;
+    event_ok = nullptr;
+    PopupAlert::OnClose();
+}
+
+void PopupRewardAlert::Reflect() {
+    Platform::ClassBuilder<PopupRewardAlert>("PopupRewardAlert", "MetaGame.PopupRewardAlert")
+        .Base<PopupAlert>()
+        .Field("reward_coin", &PopupRewardAlert::reward_coin)
+        .Field("reward_hint", &PopupRewardAlert::reward_hint)
+        .Field("m_ExtarBonus", &PopupRewardAlert::m_ExtarBonus)
+        .Field("m_OkButton", &PopupRewardAlert::m_OkButton)
+        .Field("m_Label_ExtraBonus_T", &PopupRewardAlert::m_Label_ExtraBonus_T)
+        .Field("m_Label_ExtraBonus_B", &PopupRewardAlert::m_Label_ExtraBonus_B)
+        .Handler("OnExtraBonus", &PopupRewardAlert::OnExtraBonus);
+}
+
+} // namespace MetaGame

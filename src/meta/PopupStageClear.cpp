@@ -1,0 +1,273 @@
+#include "meta/PopupStageClear.h"
+
+#include <string>
+
+#include "app/AppCommon.h"
+#include "app/LXSoundManager.h"
+#include "app/PopupAlert.h"
+#include "app/PopupManager.h"
+#include "data/GameSystems.h"
+#include "data/RewardType.h"
+#include "kestrel/ExtensionMethod.h"
+#include "meta/PlayFlow.h"
+#include "meta/PopupHelpers.h"
+#include "meta/PopupNoCoin.h"
+#include "meta/PopupRewardAlert.h"
+#include "meta/TopHud.h"
+#include "platform/ClassRegistry.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "player/LXUser.h"
+
+namespace MetaGame {
+
+using App::AppCommon;
+using App::LXSoundManager;
+using App::SoundManager;
+using KestrelUtil::ExtensionMethod;
+using PopupHelpers::Say;
+using PopupHelpers::Show;
+
+void PopupStageClear::OnEnable() {
+    _videoPending = false;
+    Show(m_BtnAD, false);
+    Say(m_Label_Bonus, ExtensionMethod::Locale("POPUP_NOCOIN_CONTINUE"));
+    Say(m_Label_R_1, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_1"));
+    Say(m_Label_R_2, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_2"));
+    Say(m_Label_R_X2, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_DOUBLE"));
+    Say(m_Label_R_T, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_LABEL"));
+    Say(m_Label_BtnLeft, ExtensionMethod::Locale("RESULT_QUIT"));
+    Say(m_Label_Continue, ExtensionMethod::Locale("RESULT_CONTINUE"));
+
+    Show(m_BonusBtn, true);
+    Show(m_CloseBtn, false);
+    Show(m_PlayFreeBtn, false);
+    Show(m_PlayExtraBtn, false);
+    Show(m_ExitBtnT, false);
+
+    SoundManager::PlayBGM(LXSoundManager::BGM_succes);
+    for (Platform::Image* title : m_Titles)
+        if (title) title->SetEnabled(false);
+    if (!m_Titles.empty() && m_Titles.back()) m_Titles.back()->SetEnabled(true);
+
+    TopHud::Show(0);
+}
+
+void PopupStageClear::OnDisable() {
+    LXUser::Save();
+}
+
+void PopupStageClear::SetDayStage(int day, int stage) {
+    _day = day;
+    _stage = stage;
+    // The first two days open their bonus stages for free.
+    if (day <= 1 && (stage == 2 || stage == 3)) {
+        StageStatus next = LXUser::GetPlayMap(day, stage + 1);
+        if (next == StageStatus::locked || next == StageStatus::not_played ||
+            next == StageStatus::played)
+            LXUser::SetPlayMap(day, stage + 1, StageStatus::paid);
+    }
+}
+
+void PopupStageClear::SetReward(int rewardAmount, int bonusReward) {
+    _rewardTotal = rewardAmount + bonusReward;
+    Say(m_Contents, ExtensionMethod::Grouped(_rewardTotal));
+    LXUser::SetCash(LXUser::Cash() + _rewardTotal);
+    SoundManager::PlayFX(LXSoundManager::SFX_get_coin);
+    AppCommon::Analytics_EarnVirtualCurrency("CASH", _rewardTotal);
+    AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::clear, rewardAmount);
+    if (bonusReward >= 1)
+        AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::mission, bonusReward);
+    Say(m_Reward_1, ExtensionMethod::Grouped(rewardAmount));
+    Say(m_Reward_2, ExtensionMethod::Grouped(bonusReward));
+}
+
+void PopupStageClear::SetExitButton(bool shown, Platform::Vec2 at) {
+    Show(m_ExitBtnT, shown);
+    if (m_ExitBtnT) m_ExitBtnT->anchoredPosition = at;
+}
+
+void PopupStageClear::SetCost(int cost) {
+    if (_day <= 1) cost = 0;
+    Show(m_BtnAD, false);
+    _continueCost = cost;
+    Say(m_PlayCost, ExtensionMethod::Grouped(cost));
+    Show(m_PlayFreeBtn, cost == 0);
+    Show(m_PlayExtraBtn, cost > 0);
+    SetExitButton(false, kExitBesideContinue);
+    if (_stage <= 1) {
+        Show(m_CloseBtn, true);
+        return;
+    }
+    if ((_day <= 1 && _stage == 4) || (_day >= 2 && _stage == 2)) ShowDayClosingNotice();
+    if (_stage == 4) {
+        if (!_isReplay) SetContinueAdState();
+        return;
+    }
+    SetExitButton(true, kExitBesideContinue);
+    Show(m_CloseBtn, true);
+}
+
+void PopupStageClear::ShowDayClosingNotice() {
+    using Server::Static::GameSystems;
+    auto* alert = PopupManager::ShowPopup<PopupAlert>();
+    if (!alert) return;
+    std::string text = ExtensionMethod::Locale("STAGECLER_COMMING_SOON");
+    const std::string& hour = GameSystems::Get(GameSystems::ID::PLAY_RESET_TIME_HOUR);
+    if (auto at = text.find("{time}"); at != std::string::npos) text.replace(at, 6, hour);
+    // The alert is shared: a title from its last use would not belong here.
+    Say(alert->m_Title, "");
+    Say(alert->m_Contents, text);
+    Say(alert->m_Label_BtnOK, ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
+}
+
+void PopupStageClear::SetContinueAdState() {
+    Show(m_CloseBtn, true);
+    Show(m_PlayFreeBtn, false);
+    Show(m_PlayExtraBtn, false);
+    SetExitButton(true, kExitBesideContinue);
+    Show(m_BtnAD, true);
+    if (_timer) StopRoutine(_timer);
+    _timer = StartRoutine(Co_Timer());
+}
+
+void PopupStageClear::SetExitOnlyState(bool isReplay) {
+    _isReplay = isReplay;
+    Show(m_BtnAD, false);
+    Show(m_CloseBtn, true);
+    Show(m_PlayFreeBtn, false);
+    Show(m_PlayExtraBtn, false);
+    SetExitButton(true, kExitAlone);
+}
+
+Platform::Routine PopupStageClear::Co_Timer() {
+    Show(m_BtnAD, true);
+    const Platform::DateTime shownAt = Platform::Time::Now();
+    for (;;) {
+        int64_t remaining = PlayFlow::NextOpening(shownAt).SecondsSince(Platform::Time::Now());
+        if (remaining < 0) {
+            Show(m_BtnAD, false);
+            SetExitOnlyState(false);
+            _timer = 0;
+            co_return;
+        }
+        Say(m_Label_Time, PopupHelpers::Countdown(
+                              ExtensionMethod::Locale("POPUP_STAGECLEAR_TIME_LABEL"), remaining));
+        co_await Platform::WaitSeconds{1};
+    }
+}
+
+void PopupStageClear::OnRight() {
+    if (!IsOnTop()) return;
+    if (_continueCost < 0) {
+        OnClose();
+        return;
+    }
+    if (LXUser::Cash() < _continueCost) {
+        if (auto* noCoin = PopupManager::ShowPopup<PopupNoCoin>()) {
+            noCoin->event_right = [this] {
+                PopupManager::HidePopup();
+                OnRight();
+            };
+        }
+        return;
+    }
+    PopupConfirm::OnRight();
+    Popup::OnClose();
+
+    if (LXUser::TodayPlayCount() < 5) {
+        // Paying keeps the main screen's post in its played mode.
+        LXUser::SetPaidPlayCount(LXUser::PlayCount());
+        AppCommon::Analytics_PurchaseStageExtend(LXUser::StageName);
+    } else {
+        LXUser::SetTodayPlayCount(0);
+        AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::stageclear,
+                                                  LXUser::StageName);
+    }
+    if (_continueCost > 0) SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
+    LXUser::SetCash(LXUser::Cash() - _continueCost);
+    AppCommon::Analytics_SpendVirtualCurrency("CASH", _continueCost);
+    LXUser::SetPlayMap(_day, _stage + 1, StageStatus::paid);
+    int day = _day, next = _stage + 1;
+    PopupHelpers::DelayOnApp([day, next] { PlayFlow::Play(day, next); }, 0.5f);
+}
+
+void PopupStageClear::OnLeft() {
+    if (!IsOnTop()) return;
+    PopupConfirm::OnLeft();
+    OnClose();
+}
+
+void PopupStageClear::OnClose() {
+    if (!IsOnTop()) return;
+    _isReplay = false;
+    Popup::OnClose();
+    TopHud::Hide();
+    PlayFlow::Title();
+    if (LXUser::PlayCount() % 6 == 0) PlayFlow::OfferReview();
+}
+
+void PopupStageClear::OnBonus() {
+    if (!IsOnTop() || _videoPending || !m_BonusBtn || !m_BonusBtn->activeSelf()) return;
+    AppCommon::Analytics_UiClick(App::Analytics_UI_PATH::stage_clear);
+    TopHud::HideMissionFx();
+    _videoPending = true;
+    PopupHelpers::ShowRewardedVideo([this](bool rewarded) {
+        _videoPending = false;
+        if (!rewarded || (m_BonusBtn && !m_BonusBtn->activeSelf())) return;
+        // One doubling per stage: the button goes before anything is paid.
+        Show(m_BonusBtn, false);
+        AppCommon::Analytics_RewardExtra(App::Analytics_UIFunnel::stageclear);
+        LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
+        if (auto* alert = PopupManager::ShowPopup<PopupRewardAlert>()) {
+            alert->SetReward(Server::Static::RewardType::Coin, _rewardTotal, false);
+            Say(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
+        }
+        LXUser::SetCash(LXUser::Cash() + _rewardTotal);
+        AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::ads, _rewardTotal);
+        AppCommon::Analytics_EarnVirtualCurrency("CASH", _rewardTotal);
+    });
+}
+
+void PopupStageClear::OnAd() {
+    if (!IsOnTop() || _videoPending) return;
+    SoundManager::PlayFX_BTN();
+    _videoPending = true;
+    PopupHelpers::ShowRewardedVideo([this](bool rewarded) {
+        _videoPending = false;
+        if (!rewarded) return;
+        LXUser::SetTodayPlayCount(0);
+        LXUser::Save();
+        if (IsOnTop()) PopupManager::HidePopup();
+        PlayFlow::Play(_day + 1, 0);
+        AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::main, LXUser::StageName);
+    });
+}
+
+void PopupStageClear::Reflect() {
+    Platform::ClassBuilder<PopupStageClear>("PopupStageClear", "MetaGame.PopupStageClear")
+        .Base<PopupConfirm>()
+        .Field("m_Titles", &PopupStageClear::m_Titles)
+        .Field("m_PlayCost", &PopupStageClear::m_PlayCost)
+        .Field("m_CloseBtn", &PopupStageClear::m_CloseBtn)
+        .Field("m_PlayFreeBtn", &PopupStageClear::m_PlayFreeBtn)
+        .Field("m_PlayExtraBtn", &PopupStageClear::m_PlayExtraBtn)
+        .Field("m_BonusBtn", &PopupStageClear::m_BonusBtn)
+        .Field("m_ExitBtnT", &PopupStageClear::m_ExitBtnT)
+        .Field("m_Label_Continue", &PopupStageClear::m_Label_Continue)
+        .Field("m_Reward_1", &PopupStageClear::m_Reward_1)
+        .Field("m_Reward_2", &PopupStageClear::m_Reward_2)
+        .Field("m_Label_R_1", &PopupStageClear::m_Label_R_1)
+        .Field("m_Label_R_2", &PopupStageClear::m_Label_R_2)
+        .Field("m_Label_R_X2", &PopupStageClear::m_Label_R_X2)
+        .Field("m_Label_R_T", &PopupStageClear::m_Label_R_T)
+        .Field("m_BtnAD", &PopupStageClear::m_BtnAD)
+        .Field("m_Label_Time", &PopupStageClear::m_Label_Time)
+        .Field("m_Label_Bonus", &PopupStageClear::m_Label_Bonus)
+        .Handler("OnBonus", &PopupStageClear::OnBonus)
+        .Handler("OnAd", &PopupStageClear::OnAd);
+}
+
+} // namespace MetaGame

@@ -1,0 +1,31 @@
+#include "meta/PopupTutorial.h"
+
+#include "app/BuildSetting.h"
+#include "kestrel/ExtensionMethod.h"
+#include "meta/PopupHelpers.h"
+#include "platform/ClassRegistry.h"
+
+namespace MetaGame {
+
+using KestrelUtil::ExtensionMethod;
+using Market = App::BuildSetting::EMarket;
+
+void PopupTutorial::OnEnable() {
+    Market market = App::BuildSetting::market();
+    PopupHelpers::Show(m_KR, market == Market::Korea);
+    PopupHelpers::Show(m_EN, market == Market::Global);
+    PopupHelpers::Show(m_JP, market == Market::Japan);
+    PopupHelpers::Say(m_Title, ExtensionMethod::Locale("TUTORIAL_TITLE"));
+    PopupHelpers::Say(m_Contents, ExtensionMethod::Locale("POPUP_TUTORIAL_MSG"));
+    PopupHelpers::Say(m_Label_BtnOK, ExtensionMethod::Locale("TUTORIAL_OK"));
+}
+
+void PopupTutorial::Reflect() {
+    Platform::ClassBuilder<PopupTutorial>("PopupTutorial", "MetaGame.PopupTutorial")
+        .Base<PopupAlert>()
+        .Field("m_KR", &PopupTutorial::m_KR)
+        .Field("m_EN", &PopupTutorial::m_EN)
+        .Field("m_JP", &PopupTutorial::m_JP);
+}
+
+} // namespace MetaGame

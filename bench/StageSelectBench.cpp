@@ -90,17 +90,19 @@ void BM_StageSelectScrollMovedRowsDraw(benchmark::State& state) {
     }
     const float pitch = list->rowHeight + list->spacing;
     const float base = 200 * pitch;
-    list->SetScrollOffset(base);
-    select.engine->Frame(1.0 / 60);
-    select.renderer->Draw(*select.engine); // the first draw rasterises the rows' labels
-    int64_t before = select.renderer->textCache().RasterizeCount();
     float within = 0;
-    for (auto _ : state) {
+    auto step = [&] {
         within = within + 7 >= pitch ? 0 : within + 7;
         list->SetScrollOffset(base + within);
         select.engine->Frame(1.0 / 60);
         select.renderer->Draw(*select.engine);
-    }
+    };
+    // One pass over the row's height draws every label once, the spare row's as it comes in.
+    for (float f = 0; f < pitch; f += 7)
+        step();
+    int64_t before = select.renderer->textCache().RasterizeCount();
+    for (auto _ : state)
+        step();
     int64_t extra = select.renderer->textCache().RasterizeCount() - before;
     state.counters["rasterised_for_moved_rows"] = double(extra);
     if (extra != 0) state.SkipWithError("rows that only moved rasterised text");

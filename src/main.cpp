@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "ingame/LevelViewer.h"
+#include "platform/Backend.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
 #include "platform/core/EngineClasses.h"
@@ -20,6 +21,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/services/ServiceCommands.h"
 #include "shell/GameClasses.h"
 
 namespace {
@@ -44,6 +46,7 @@ constexpr const char* kFirstScene = "scenes/Game";
 // once, before any frontend starts.
 void RegisterModules() {
     Platform::RegisterEngineClasses();
+    Platform::Services::RegisterServiceCommands();
     RegisterGameClasses();
 }
 
@@ -115,6 +118,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
         file.open(cl.script, std::ios::binary);
         if (!file) return Fail("cannot read the script " + cl.script);
     }
+    Platform::Services::AnswerRequestsInLockstep();
     Platform::Headless::HeadlessDriver driver(options, std::cout, std::cerr);
     return driver.Run(fromStdin ? std::cin : file, fromStdin ? "stdin" : cl.script);
 }
@@ -155,6 +159,9 @@ int Run(const CommandLine& cl) {
     if (!cl.settingsFile.empty() &&
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
+    // The environment can point a run at another backend without editing its settings file.
+    Platform::Backend::SetSettings(Platform::Backend::FromEnvironment(settings.backend));
+    Platform::Services::InstallAnalytics(Platform::Backend::Settings());
 
     RegisterModules();
     if (cl.headless && !cl.record.empty())

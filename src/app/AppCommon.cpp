@@ -24,8 +24,6 @@ namespace App {
 AppCommon* AppCommon::instance = nullptr;
 float AppCommon::_prvAdsTime = 0;
 float AppCommon::_pauseTime = 0;
-Platform::DependencyStatus AppCommon::dependencyStatus =
-    Platform::DependencyStatus::UnavailableOther;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered =
@@ -114,15 +112,6 @@ std::string AppCommon::DEVICE_UID() {
     std::string id = Platform::Device::UniqueIdentifier();
     std::erase(id, '-');
     return id;
-}
-
-void AppCommon::Backend_LoginAnonymous(CALLBACK_BOOLEAN callback) {
-    DelayCall([callback = std::move(callback)] { callback(false); }, 0);
-}
-
-void AppCommon::Backend_FetchDataBase(CALLBACK_SNAPSHOT, CALLBACK_VOID onFail, const std::string&,
-                                      const std::string&) {
-    DelayCall([onFail = std::move(onFail)] { onFail(); }, 0);
 }
 
 int AppCommon::GetPopupCount() {
@@ -265,24 +254,6 @@ void AppCommon::SetAdsTimeForPause() {
 void AppCommon::ShowAd_OnPauseScreen() {
     if (Platform::Time::realtimeSinceStartup() - _prvAdsTime < kPauseAdInterval) return;
     Platform::Log::Info("[[__ShowAd_OnPauseScreen__]]");
-}
-
-// ---- Online backend ----
-
-bool AppCommon::IsBackendAvailable() {
-    return dependencyStatus == Platform::DependencyStatus::Available;
-}
-
-void AppCommon::Backend_Init(CALLBACK_BOOLEAN callback) {
-    Platform::Log::Info("Backend_Init");
-    Platform::Backend::CheckAndFixDependencies([callback](Platform::DependencyStatus status) {
-        dependencyStatus = status;
-        bool available = status == Platform::DependencyStatus::Available;
-        if (!available)
-            Platform::Log::Error("Could not resolve all backend dependencies: " +
-                                 std::string(Platform::Backend::StatusName(status)));
-        if (callback) callback(available);
-    });
 }
 
 void AppCommon::Reflect() {

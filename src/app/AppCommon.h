@@ -71,17 +71,43 @@ public:
     void SetAdsTimeForPause();
     void ShowAd_OnPauseScreen(); // the return-from-background check
 
-    // The online backend's dependency check, run at start-up; analytics needs it available.
+    // ---- Online services ----
+    // Every callback runs on the main thread. Paths are relative to the database root, with
+    // "/" between keys; a path with a key the database cannot hold fails without a request.
+    // The url arguments are the database root the callers pass; the backend's own settings
+    // name the database, so the wrappers do not use them.
+    // nullptr is "no snapshot": the development read parsed the reply itself.
+    using CALLBACK_SNAPSHOT = std::function<void(const Platform::DataSnapshot*)>;
     static Platform::DependencyStatus dependencyStatus;
+    static std::string _backendUid; // the anonymous sign-in's user id
     static bool IsBackendAvailable();
     virtual void Backend_Init(CALLBACK_BOOLEAN callback);
-
-    // Sign-in and database reads. This build has no online service behind them: sign-in fails
-    // and every read fails, each on the next frame.
-    using CALLBACK_SNAPSHOT = std::function<void(const Platform::DataSnapshot&)>;
     virtual void Backend_LoginAnonymous(CALLBACK_BOOLEAN callback);
+    virtual void Backend_SyncUserData(CALLBACK_BOOLEAN callback, const std::string& url,
+                                      const std::string& json);
     virtual void Backend_FetchDataBase(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail,
                                        const std::string& url, const std::string& path);
+    virtual void Backend_RemoveDataBase(CALLBACK_BOOLEAN callback, const std::string& url,
+                                        const std::string& path);
+    virtual void Backend_RegistMessage(CALLBACK_VOID callback);
+    // Logs how an operation ended; true when it completed.
+    static bool LogTaskCompletion(const Platform::BackendTask& task, const std::string& operation);
+    static void OnTokenReceived(const std::string& token);
+    static void OnMessageReceived(const std::string& sender);
+
+    // ---- Inbox data (the game reaches them as Findlet::FetchMessageData, ...) ----
+    // The database root: the backend settings' address, else the system table's.
+    static std::string DATABASE_URL();
+    void FetchMessageData(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail);
+    void FetchConnectRewardData(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail);
+    void DeleteMessageData(const std::string& msgID, CALLBACK_BOOLEAN callback);
+    // Deletes a fetched server message and pays its coins once the delete has succeeded.
+    void AcceptMessageData(const std::string& msgId, CALLBACK_BOOLEAN callback);
+    static void SetConnectRewardMsg();
+    // The development desktop's plain read of a database node: the reply's text, or the error
+    // text, to the callback.
+    Platform::Routine Co_FetchBackendDB(Platform::DatabasePath path,
+                                        std::function<void(const std::string&)> callback);
 
     static int GetPopupCount();
     static void CloseCurrentPopup(); // runs the topmost popup's close operation

@@ -11,9 +11,11 @@
 #include "app/TextCase.h"
 #include "data/GameSystems.h"
 #include "data/Systems.h"
-#include "ingame/PendingCall.h"
 #include "ingame/PlayData.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/PopupBuyItem.h"
+#include "meta/PopupCashShop.h"
+#include "meta/TopHud.h"
 #include "meta/UIController.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
@@ -116,6 +118,7 @@ void UIController::OnEnable() {
 // Leaving the screen ends every routine; what they would have undone is undone here.
 void UIController::OnDisable() {
     _missionRoutine = _hintRoutine = _resultRoutine = 0;
+    _missionRunning = false;
     if (m_ResultSuccess) m_ResultSuccess->node()->SetActive(false);
     if (m_ResultFail) m_ResultFail->node()->SetActive(false);
 }
@@ -203,12 +206,16 @@ void UIController::RunMissionTimer(std::function<void()> callback, float seconds
     StopMissionTimer();
     _missionLeft = seconds;
     _missionCallback = std::move(callback);
-    _missionRoutine = StartRoutine(Co_MissionTimer(_missionCallback));
+    _missionRunning = true;
+    // A limit of 0 expires inside StartRoutine already.
+    Platform::RoutineId id = StartRoutine(Co_MissionTimer(_missionCallback));
+    if (_missionRunning) _missionRoutine = id;
 }
 
 void UIController::StopMissionTimer() {
     if (_missionRoutine) StopRoutine(_missionRoutine);
     _missionRoutine = 0;
+    _missionRunning = false;
 }
 
 Platform::Routine UIController::Co_MissionTimer(std::function<void()> callback) {
@@ -224,11 +231,12 @@ Platform::Routine UIController::Co_MissionTimer(std::function<void()> callback) 
     }
     _missionLeft = 0;
     _missionRoutine = 0;
+    _missionRunning = false;
     _missionCallback = nullptr;
     if (m_MissionGauge) m_MissionGauge->sizeDelta = {0, 0};
     if (callback) callback();
     // The callback may have started the next timer, which keeps its group on screen.
-    if (m_MissionTimer && !_missionRoutine) m_MissionTimer->SetActive(false);
+    if (m_MissionTimer && !_missionRunning) m_MissionTimer->SetActive(false);
     co_await Platform::NextFrame{};
 }
 
@@ -292,15 +300,10 @@ void UIController::OnHint() {
         InputHint();
         return;
     }
-    // The purchase popup is a PopupAlert whose OK action buys; the popup fills itself
-    // (SetHint) once it is part of the game.
-    if (!PopupManager::GetPopup("PopupBuyItem")) {
-        PendingCall("PopupManager.ShowPopup<PopupBuyItem>()");
-        return;
-    }
-    auto* popup = dynamic_cast<PopupAlert*>(PopupManager::ShowPopup("PopupBuyItem"));
+    // Out of hints: the purchase dialog, whose OK buys (once, however often it is pressed).
+    auto* popup = PopupManager::ShowPopup<MetaGame::PopupBuyItem>();
     if (!popup) return;
-    PendingCall("PopupBuyItem.SetHint()");
+    popup->SetHint();
     popup->event_ok = [this] { BuyHint(); };
 }
 
@@ -310,22 +313,17 @@ void UIController::BuyHint() {
     int cost = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_COST));
     int cnt = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_CNT));
     if (LXUser::Cash() < cost) {
-        if (PopupManager::GetPopup("PopupCashShop"))
-            PopupManager::ShowPopup("PopupCashShop");
-        else
-            PendingCall("PopupManager.ShowPopup<PopupCashShop>()");
+        PopupManager::ShowPopup<MetaGame::PopupCashShop>();
         return;
     }
     LXUser::SetCash(LXUser::Cash() - cost);
     SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
     LXUser::SetHint(LXUser::Hint() + cnt);
-    PendingCall("TopHud.ShowHintGetFx(" + std::to_string(cnt) + ")");
+    MetaGame::TopHud::ShowHintGetFx(cnt);
     App::GameAnalytics::Analytics_SpendVirtualCurrency("CASH", cost);
     App::GameAnalytics::Analytics_EarnVirtualCurrency("HINT", cnt);
     App::GameAnalytics::Analytics_PurchaseItemHint(LXUser::StageName);
     RefreshText();
-    // What the purchase popup's close adds once OK has hidden it.
-    PendingCall("TopHud.Hide()");
 }
 
 void UIController::InputHint() {
@@ -336,12 +334,20 @@ void UIController::InputHint() {
 // ---- Quit ----
 
 void UIController::OnExit() {
-    bool timerRunning = _missionRoutine != 0;
+    bool timerRunning = _missionRunning;
     StopMissionTimer();
     SoundManager::PlayFX_BTN();
     PlayData::IsPause = true;
+    // Staying on: the mission goes on with the time it had left.
+    auto stay = [this, timerRunning, callback = _missionCallback] {
+        PlayData::IsPause = false;
+        if (timerRunning) RunMissionTimer(callback, _missionLeft);
+    };
     auto* alert = PopupManager::ShowPopup<PopupAlert>();
-    if (!alert) return;
+    if (!alert) { // nothing to ask with: play goes on
+        stay();
+        return;
+    }
     SetLabel(alert->m_Title, App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
     SetLabel(alert->m_Contents, ExtensionMethod::Locale("INGAME_QUIT_CONTENTS"));
     SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("INGAME_QUIT_QUIT"));
@@ -349,11 +355,7 @@ void UIController::OnExit() {
         alert->event_close = nullptr;
         DelayCall([this] { ShowTitle(); }, kShowTitleDelay);
     };
-    // Staying on: the mission goes on with the time it had left.
-    alert->event_close = [this, timerRunning, callback = _missionCallback] {
-        PlayData::IsPause = false;
-        if (timerRunning) RunMissionTimer(callback, _missionLeft);
-    };
+    alert->event_close = stay;
 }
 
 void UIController::ShowTitle() {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/AdManager.h"
 #include "app/AppCommon.h"
 #include "app/BuildSetting.h"
 #include "app/GameAnalytics.h"
@@ -21,6 +22,9 @@
 #include "meta/DailyBonusClaim.h"
 #include "meta/DailyBonusCountdown.h"
 #include "meta/DayRollover.h"
+#include "meta/PlayFlow.h"
+#include "meta/PopupStageClear.h"
+#include "meta/TopHud.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
@@ -94,7 +98,7 @@ MissionTerms MissionOf(int id) {
 }
 
 void LeaveForStage() {
-    InGame::PendingCall("TopHud.Hide()");
+    TopHud::Hide();
     UIController::ShowIngame();
     SoundManager::PlayBGM(App::LXSoundManager::BGM_play);
     if (auto* app = App::AppCommon::instance) {
@@ -104,10 +108,27 @@ void LeaveForStage() {
 }
 } // namespace
 
+// What the popups of the play loop reach through PlayFlow: this screen's static flow.
+class UIController::Flow final : public PlayFlow {
+public:
+    void PlayIngame(int day, int stage) override { UIController::PlayIngame(day, stage); }
+    void ShowTitle() override { UIController::ShowTitle(); }
+    Platform::DateTime NextAvailableTime() override { return nextAvailableTm(); }
+    // The rate prompt belongs to the settings dialogs, which this build does not have yet: the
+    // player counts as asked, so no prompt is offered.
+    bool IsReviewAsk() override { return true; }
+    void ShowEnjoy() override { InGame::PendingCall("AppCommon.ShowEnjoy()"); }
+};
+
+UIController::UIController() = default;
+UIController::~UIController() = default;
+
 // ---- Screens ----
 
 void UIController::Awake() {
     singleton = this;
+    _flow = std::make_unique<Flow>();
+    PlayFlow::current = _flow.get();
 }
 
 // The main screen itself waits, hidden, for start-up to show it (ShowTitle) once the tables and
@@ -118,6 +139,7 @@ void UIController::OnEnable() {
 }
 
 void UIController::OnDestroy() {
+    if (PlayFlow::current == _flow.get()) PlayFlow::current = nullptr;
     if (singleton == this) singleton = nullptr;
 }
 
@@ -132,7 +154,7 @@ void UIController::ShowTitle() {
     SetActive(singleton->m_PostObj, true);
     SetActive(singleton->m_Msg, true);
     SetMsgNew();
-    InGame::PendingCall("TopHud.Refresh()");
+    TopHud::Refresh();
     Refresh();
     singleton->ApplyTitleHud();
 }
@@ -141,10 +163,10 @@ void UIController::ShowTitle() {
 // could buy it are shown instead of the banner.
 void UIController::ApplyTitleHud() {
     if (LXUser::PaidPlayCount() == LXUser::PlayCount() || LXUser::TodayPlayCount() < 3) {
-        InGame::PendingCall("TopHud.Hide()");
+        TopHud::Hide();
         if (auto* app = App::AppCommon::instance) app->ShowAdBanner();
     } else {
-        InGame::PendingCall("TopHud.Show(0)");
+        TopHud::Show(0);
         if (auto* app = App::AppCommon::instance) app->HideAdBanner();
     }
 }
@@ -544,8 +566,7 @@ void UIController::GrantMission(bool isMissionComplete, int day, int stage) {
         message.accept = ExtensionMethod::Locale("MSG_ACCEPT");
         LXUser::Messages().Add(std::move(message));
     }
-    InGame::PendingCall(
-        fmt::format("TopHud.ShowMissionFx({}, {}, true)", mission->reward, mission->time));
+    TopHud::ShowMissionFx(mission->reward, mission->time, true);
 }
 
 void UIController::OnPlayEnd(bool isMissionComplete, int day, int stage) {
@@ -554,38 +575,44 @@ void UIController::OnPlayEnd(bool isMissionComplete, int day, int stage) {
     LXUser::SetPlayCount(LXUser::PlayCount() + 1);
     LXUser::SetTodayPlayCount(LXUser::TodayPlayCount() + 1);
     ShowStageClear(GameSystemsValue(GameSystemsID::PLAY_REWARD), false, day, stage);
-    InGame::PendingCall("Backend_SyncUserData(DATABASE_URL, LXUser.ToJsonString())");
+    if (auto* app = App::AppCommon::instance)
+        app->Backend_SyncUserData(nullptr, App::AppCommon::DATABASE_URL(), LXUser::ToJsonString());
     LXUser::Save();
 }
 
 void UIController::OnRePlayEnd(bool isMissionComplete, int day, int stage) {
     GrantMission(isMissionComplete, day, stage);
-    InGame::PendingCall("TopHud.HideMissionFx()");
+    TopHud::HideMissionFx();
     ShowStageClear(0, true, day, stage);
     LXUser::Save();
 }
 
 void UIController::ShowStageClear(int rewardAmount, bool isReplay, int day, int stage) {
-    int bonus = PlayData::getCash;
+    auto* popup = PopupManager::ShowPopup<PopupStageClear>();
     // Without the stage-clear dialog the player would be left on an emptied grid.
-    if (!PopupManager::GetPopup("PopupStageClear")) ShowTitle();
-    if (isReplay) {
-        InGame::PendingCall(fmt::format("PopupStageClear.SetReward({}, {})", rewardAmount, bonus));
-        InGame::PendingCall("PopupStageClear.SetExitOnlyState(true)");
+    if (!popup) {
+        ShowTitle();
         return;
     }
-    InGame::PendingCall(fmt::format("PopupStageClear.SetDayStage({}, {})", day, stage));
-    InGame::PendingCall(fmt::format("PopupStageClear.SetReward({}, {})", rewardAmount, bonus));
+    int bonus = InGame::PlayData::getCash;
+    if (isReplay) {
+        popup->SetReward(rewardAmount, bonus);
+        popup->SetExitOnlyState(true);
+        return;
+    }
+    popup->SetDayStage(day, stage);
+    popup->SetReward(rewardAmount, bonus);
+    popup->event_close = [] { App::AdManager::CloseInterstitial(); };
     if (day >= kInterstitialFromDay && LXUser::TodayPlayCount() <= kInterstitialUpToCount) {
-        if (auto* app = App::AppCommon::instance) app->ShowAd_OnGameClear();
         if (singleton)
             singleton->DelayCall(
-                [] {
-                    InGame::PendingCall(fmt::format("PopupStageClear.SetCost({})", GetPlayCost()));
+                [popup] {
+                    if (popup->node()->activeInHierarchy()) popup->SetCost(GetPlayCost());
                 },
                 kDelayedCostSeconds);
+        if (auto* app = App::AppCommon::instance) app->ShowAd_OnGameClear();
     } else {
-        InGame::PendingCall(fmt::format("PopupStageClear.SetCost({})", GetPlayCost()));
+        popup->SetCost(GetPlayCost());
     }
 }
 

@@ -6,6 +6,7 @@
 // canvas and owns the loading overlay.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,8 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
+    UIController();
+    ~UIController() override;
     static void Reflect();
 
 private:
@@ -125,6 +128,8 @@ private:
     void StartBonusTimer();
     Platform::Routine Co_BonusTimer(); // the claimed look, counting down to the next gift
 
+    class Flow;
+    std::unique_ptr<Flow> _flow;
     Platform::DateTime nextAvailableTime;
     bool _isLoading = false;
     int32_t _todayReplayStage = 0;

@@ -1,9 +1,14 @@
 #pragma once
-// The online backend as game code sees it: whether its services can run on this device, and
-// values of its realtime database (one node with its children, each as raw JSON text, the way a
-// REST read of the node returns it).
+// The online backend as game code sees it: the dependency check, anonymous sign-in, the realtime
+// database (read once, replace, delete), push messaging and the crash-report log (analytics is
+// platform/Analytics.h).
+// Every operation answers on the main thread; its outcome says whether it completed, faulted
+// (with the errors) or was cancelled, the way a mobile backend SDK reports a task.
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,26 +16,6 @@
 #include <nlohmann/json.hpp>
 
 namespace Platform {
-
-// The outcome of the backend's dependency check; only Available lets its services run.
-enum class DependencyStatus {
-    Available,
-    UnavailableDisabled,
-    UnavailableInvalid,
-    UnavailableMissing,
-    UnavailablePermission,
-    UnavailableUpdateRequired,
-    UnavailableUpdating,
-    UnavailableOther,
-};
-
-class Backend {
-public:
-    // Checks, and where it can fixes, what the backend needs on this device; done receives the
-    // status on the main thread.
-    static void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
-    static std::string_view StatusName(DependencyStatus status);
-};
 
 struct DataSnapshot {
     struct Child {
@@ -42,6 +27,13 @@ struct DataSnapshot {
     std::string rawJson; // the node's own JSON text; empty when it does not exist
     bool exists = false;
     std::vector<Child> children; // an object's members (an array's items keyed "0", "1", ...)
+
+    // The snapshot of a node that holds nothing.
+    static DataSnapshot Missing(std::string key) {
+        DataSnapshot snapshot;
+        snapshot.key = std::move(key);
+        return snapshot;
+    }
 
     // The snapshot of a node from the body of a REST read: "null" (or a body that is not JSON)
     // is a node that does not exist.
@@ -89,6 +81,114 @@ private:
         }
         return false;
     }
+};
+
+// A path in the database, built from segments. A segment is a database key: not empty and free
+// of "/", ".", "$", "#", "[", "]" and control characters, so that a key from outside data (a
+// device id, a message id a server sent) can only ever name its own node.
+class DatabasePath {
+public:
+    static bool IsValidKey(std::string_view segment);
+    // nullopt when a segment is not a valid key.
+    static std::optional<DatabasePath> Of(std::initializer_list<std::string_view> segments);
+
+    const std::vector<std::string>& Segments() const { return segments_; }
+    std::string Text() const;    // segments joined by "/", for logs
+    std::string Encoded() const; // each segment percent-encoded, joined by "/"
+    std::string LastKey() const; // the node's own key; empty for the root
+
+private:
+    std::vector<std::string> segments_;
+};
+
+// Where the backend lives, from the --settings file ("backend": {...}) or the environment.
+// None of these has a built-in value: without them the backend is unavailable.
+struct BackendSettings {
+    std::string databaseUrl;       // database root, ending in "/"
+    std::string authUrl;           // sign-in root, e.g. "https://HOST/" (before "v1/accounts:")
+    std::string tokenUrl;          // token refresh root (before "v1/token"); empty: authUrl
+    std::string apiKey;            // sign-in key, sent as the "key" query parameter
+    std::string databaseNamespace; // the "ns" query parameter, for local database servers
+    std::string analyticsUrl;      // event collection endpoint; empty: JSON lines in a file
+    bool plainFetch = false;       // inbox reads by plain GET of the REST form (development)
+    double timeoutSeconds = 10;    // whole request, connecting included
+
+    bool Configured() const; // all of databaseUrl, authUrl, apiKey given
+    // Empty when usable; else one line saying what is wrong (never quoting the key).
+    std::string Problem() const;
+};
+
+// The outcome of the backend's dependency check; only Available lets its services run.
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled, // the command line turned it off
+    UnavailableInvalid,  // settings present but not well-formed
+    UnavailableMissing,  // no backend settings
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther, // the check has not run
+};
+
+struct BackendTask {
+    enum class State { Completed, Faulted, Canceled };
+    struct Error {
+        std::string code; // the sign-in error's code name ("INVALID_API_KEY"); empty otherwise
+        std::string text;
+    };
+    State state = State::Faulted;
+    std::vector<Error> errors; // for a faulted task, flattened
+
+    bool Completed() const { return state == State::Completed; }
+    static BackendTask Success() { return {State::Completed, {}}; }
+    static BackendTask Fault(std::string text, std::string code = {}) {
+        return {State::Faulted, {{std::move(code), std::move(text)}}};
+    }
+};
+
+class Backend {
+public:
+    using TaskCallback = std::function<void(const BackendTask&)>;
+    using ReadCallback = std::function<void(const BackendTask&, const DataSnapshot&)>;
+
+    static const BackendSettings& Settings();
+    static void SetSettings(BackendSettings settings);
+    // The settings from the environment: FINDLET_DATABASE_URL, FINDLET_AUTH_URL,
+    // FINDLET_TOKEN_URL, FINDLET_API_KEY, FINDLET_DATABASE_NAMESPACE, FINDLET_ANALYTICS_URL,
+    // FINDLET_PLAIN_FETCH ("1" or "0");
+    // each one given overrides the same value of `base`.
+    static BackendSettings FromEnvironment(BackendSettings base);
+
+    // Checks, and where it can fixes, what the backend needs on this device: its settings, and
+    // the command line's --backend choice; done receives the status on the main thread.
+    static void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
+    static std::string_view StatusName(DependencyStatus status);
+
+    // Anonymous sign-in; the token is refreshed before it expires while the process runs.
+    static void SignInAnonymously(TaskCallback done);
+    static std::string CurrentUserId(); // empty before the first sign-in
+    // Runs after every change of the signed-in user (sign-in, sign-out); replaces an earlier one.
+    static void OnStateChanged(std::function<void()> handler);
+    // Runs with a short description (never the token) whenever the id token changes.
+    static void OnIdTokenChanged(std::function<void(const std::string&)> handler);
+
+    // Realtime database, with the signed-in user's token. Reading a node that holds nothing
+    // completes with a snapshot that does not exist.
+    static void Read(const DatabasePath& path, ReadCallback done);
+    static void Replace(const DatabasePath& path, std::string rawJson, TaskCallback done);
+    static void Remove(const DatabasePath& path, TaskCallback done);
+    // The plain REST read of a node for development builds: the reply's text as it came, or
+    // the error text of a network or HTTP failure (ok false).
+    static void ReadText(const DatabasePath& path,
+                         std::function<void(bool ok, const std::string& text)> done);
+
+    // Push messaging: the handlers get the registration token and a message's sender.
+    static void RegisterPush(std::function<void(const std::string& token)> onToken,
+                             std::function<void(const std::string& sender)> onMessage);
+    static void SubscribeTopic(const std::string& topic);
+
+    // The crash-report log: one line appended to a file in the data folder.
+    static void CrashLog(std::string_view line);
 };
 
 } // namespace Platform

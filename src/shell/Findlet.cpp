@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
@@ -27,10 +28,6 @@ bool Findlet::isProcessInBackend = false;
 namespace {
 [[maybe_unused]] const bool kResetRegistered =
     Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
-
-std::string DatabaseUrl() {
-    return Statics::Systems::Get(Statics::SystemsID::DATABASE_URL);
-}
 } // namespace
 
 void Findlet::Init() {
@@ -94,7 +91,7 @@ Platform::Routine Findlet::Co_InitProcess() {
     StartRoutine(Co_InitializeBackend());
     co_await Platform::WaitUntil{[this] { return !_adsStarting; }};
     InGame::PendingCall("Findlet.SetLocalNotification()");
-    InGame::PendingCall("AppCommon.Backend_RegistMessage()");
+    Backend_RegistMessage(nullptr);
 }
 
 // The first advert load on one frame, the banner on the next.
@@ -127,30 +124,29 @@ Platform::Routine Findlet::Co_InitializeBackend() {
 
     LogEventDirect("funnel_init_1_2");
     _backendWaiting = true;
-    Backend_FetchDataBase(
-        [this](const Platform::DataSnapshot& snapshot) {
-            ServerData::singleton().Parse<Server::Data::ConnectReward>(&snapshot);
+    FetchConnectRewardData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::ConnectReward>(snapshot);
             _backendWaiting = false;
         },
-        [this] { _backendWaiting = false; }, DatabaseUrl(), "connect_reward");
+        [this] { _backendWaiting = false; });
     co_await waitForAnswer();
 
     LogEventDirect("funnel_init_1_3");
-    InGame::PendingCall("PopupMessage.SetConnectRewardMsg()");
+    SetConnectRewardMsg();
     LogEventDirect("funnel_init_1_4");
 
     _backendWaiting = true;
-    Backend_FetchDataBase(
-        [this](const Platform::DataSnapshot& snapshot) {
-            ServerData::singleton().Parse<Server::Data::Message>(&snapshot);
+    FetchMessageData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::Message>(snapshot);
             LXUser::SetLastMessageTime(Platform::Time::Now());
             _backendWaiting = false;
         },
         [this] {
             LXUser::SetLastMessageTime(Platform::Time::Now());
             _backendWaiting = false;
-        },
-        DatabaseUrl(), "messages/" + DEVICE_UID());
+        });
     co_await waitForAnswer();
 
     LogEventDirect("funnel_init_1_5");
@@ -214,4 +210,6 @@ void Findlet::OnApplicationQuit() {
 void Findlet::Reflect() {
     Platform::ClassBuilder<Findlet>("Findlet").Base<App::AppCommon>().Field("m_Loading",
                                                                             &Findlet::m_Loading);
+    Platform::Inspector::RegisterStatic("Findlet.isProcessInBackend",
+                                        [] { return nlohmann::ordered_json(isProcessInBackend); });
 }

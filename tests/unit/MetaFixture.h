@@ -107,4 +107,9 @@ protected:
     bool withVideos = false; // set before SetUp: an online device whose videos always pay
     static bool Shown(const Platform::Node* node) { return node && node->activeInHierarchy(); }
     static std::vector<std::string> Stack() { return MetaGame::PopupManager::PopupStack(); }
+    // The topmost open popup's name; empty when none is open.
+    static std::string Top() {
+        auto stack = Stack();
+        return stack.empty() ? std::string() : stack.back();
+    }
 };

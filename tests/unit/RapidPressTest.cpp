@@ -10,6 +10,7 @@
 #include "meta/PopupNoCoin.h"
 #include "meta/PopupRewardAlert.h"
 #include "meta/PopupStageClear.h"
+#include "meta/UIController.h"
 
 using MetaGame::PopupBuyItem;
 using MetaGame::PopupCashShop;
@@ -32,7 +33,7 @@ protected:
         p->SetReward(10, 0);
         p->SetCost(cost);
         Frames(1);
-        while (Stack().back() != "PopupStageClear") { // the day's notice
+        while (Top() != "PopupStageClear") { // the day's notice
             PopupManager::HidePopup();
             Seconds(0.4);
         }
@@ -54,7 +55,7 @@ TEST_F(RapidPressTest, NoCoinContinueRetriesOnce) {
     LXUser::SetCash(0);
     OpenStageClear(3, 3, 30);
     Press("PopupStageClear.OnRight");
-    ASSERT_EQ(Stack().back(), "PopupNoCoin");
+    ASSERT_EQ(Top(), "PopupNoCoin");
     LXUser::SetCash(100);
     Frames(1);
     Press("PopupNoCoin.OnRight", 2);
@@ -70,9 +71,9 @@ TEST_F(RapidPressTest, DoublingPaysOnce) {
     WatchVideo();
     EXPECT_EQ(LXUser::Cash(), 20);
     EXPECT_EQ(LXUser::RwdAdsCount(), 1);
-    ASSERT_EQ(Stack().back(), "PopupRewardAlert");
+    ASSERT_EQ(Top(), "PopupRewardAlert");
     Press("PopupRewardAlert.OnOk", 2);
-    EXPECT_EQ(Stack().back(), "PopupStageClear"); // the second press closed nothing more
+    EXPECT_EQ(Top(), "PopupStageClear"); // the second press closed nothing more
     EXPECT_EQ(LXUser::Cash(), 20);
 }
 
@@ -83,8 +84,10 @@ TEST_F(RapidPressTest, NextDayByVideoAdvancesOnce) {
     Press("PopupStageClear.OnAd", 2);
     WatchVideo();
     EXPECT_EQ(LXUser::TodayPlayCount(), played);
-    EXPECT_EQ(LogsWith("no play flow for PlayIngame(4, 0)").size(), 1u);
     EXPECT_TRUE(Stack().empty());
+    Seconds(0.6); // the next day's first stage opens after the dialog has gone
+    EXPECT_TRUE(MetaGame::UIController::singleton->m_IngameCanvas->activeInHierarchy());
+    EXPECT_EQ(LXUser::TodayPlayCount(), played);
 }
 
 TEST_F(RapidPressTest, ShopVideoPaysOnce) {

@@ -8,6 +8,7 @@
 #include "meta/PopupNoCoin.h"
 #include "meta/PopupStageClear.h"
 #include "meta/TopHud.h"
+#include "meta/UIController.h"
 #include "platform/Text.h"
 
 using MetaGame::PopupAlert;
@@ -61,7 +62,7 @@ TEST_P(StageClearLayout, ShowsTheButtonsOfItsDayAndStage) {
     EXPECT_TRUE(Shown(p->m_CloseBtn));
     EXPECT_TRUE(Shown(p->m_BonusBtn));
     EXPECT_EQ(p->m_ExitBtnT->anchoredPosition, c.exitAt);
-    bool notice = !Stack().empty() && Stack().back() == "PopupAlert";
+    bool notice = Top() == "PopupAlert";
     EXPECT_EQ(notice, c.notice);
     if (c.priced) {
         EXPECT_EQ(p->m_PlayCost->text(), std::to_string(c.cost));
@@ -121,14 +122,14 @@ TEST_F(StageClearTest, ShortOfCoinsOpensTheNoCoinPopupAndChargesNothing) {
     Open(3, 3, 10, 0, 50);
     Press("PopupStageClear.OnRight");
     EXPECT_EQ(LXUser::Cash(), 10);
-    ASSERT_EQ(Stack().back(), "PopupNoCoin");
+    ASSERT_EQ(Top(), "PopupNoCoin");
 
     // Still short for the stage after buying enough for the popup's own price: back again.
     LXUser::SetCash(40);
     Frames(1);
     Press("PopupNoCoin.OnRight");
     EXPECT_EQ(LXUser::Cash(), 40);
-    EXPECT_EQ(Stack().back(), "PopupNoCoin");
+    EXPECT_EQ(Top(), "PopupNoCoin");
 
     LXUser::SetCash(60);
     Frames(1);
@@ -172,7 +173,7 @@ TEST_F(StageClearTest, ClosingReturnsToTheTitleAndSaves) {
     EXPECT_FALSE(TopHud::isShow);
     Seconds(0.5);
     EXPECT_FALSE(Shown(p->node()));
-    EXPECT_EQ(LogsWith("no play flow for ShowTitle()").size(), 1u);
+    EXPECT_TRUE(MetaGame::UIController::singleton->m_Title->activeInHierarchy());
 }
 
 } // namespace

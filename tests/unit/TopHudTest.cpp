@@ -99,14 +99,27 @@ TEST_F(TopHudTest, TimedShowHidesItselfUnlessShownAgain) {
 }
 
 TEST_F(TopHudTest, MissionBannerShowsTheTimeAsMinutesAndSeconds) {
+    TopHud::Show(0);
     TopHud::ShowMissionFx(30, 90, true);
     EXPECT_TRUE(Shown(hud()->m_MissionG));
     EXPECT_EQ(hud()->m_MissionDesc->text(), "All words found within 01:30!");
     EXPECT_EQ(hud()->m_MissionTitle->text(), "Mission Complete!");
     EXPECT_EQ(hud()->m_MissionG->anchoredPosition, (Platform::Vec2{0, 30})); // no notch
+    EXPECT_EQ(hud()->m_Obj->anchoredPosition, (Platform::Vec2{14, -30}));
     TopHud::HideMissionFx();
     EXPECT_FALSE(Shown(hud()->m_MissionG));
     EXPECT_EQ(hud()->m_MissionG->anchoredPosition, (Platform::Vec2{0, 0}));
+}
+
+TEST_F(TopHudTest, UnderANotchTheStripsAndTheBannerSitLower) {
+    engine->SetSafeAreaInsets(80, 0);
+    engine->LayoutNow();
+    TopHud::Show(0);
+    TopHud::ShowMissionFx(0, 60, true);
+    EXPECT_EQ(hud()->m_Obj->anchoredPosition, (Platform::Vec2{14, -110}));
+    EXPECT_EQ(hud()->m_HintObj->anchoredPosition, (Platform::Vec2{14, -90}));
+    EXPECT_EQ(hud()->m_MissionG->anchoredPosition, (Platform::Vec2{0, 0}));
+    EXPECT_EQ(hud()->m_MissionDesc->text(), "All words found within 01:00!");
 }
 
 TEST_F(TopHudTest, HintGainShowsItsEffectThenTheNewCount) {

@@ -22,7 +22,8 @@ public:
     // leaves the table as it was. Rows without a positive id are read but not stored, and of
     // two rows with one id the first stays. Values of the wrong kind read as blank, and rows
     // that T::CheckRow refuses (a negative price, count or time) are skipped; both are said in
-    // one warning for the table, not repeated when the same text is parsed again.
+    // one warning for the table, not repeated when the same text is parsed again. A type with
+    // a CheckTable adds the faults of the table as a whole to that warning.
     template <class T> static void Parse(std::string_view jsonString) {
         if (jsonString.empty()) return;
         auto json = KestrelUtil::RecordJson::Parse(jsonString);
@@ -52,6 +53,15 @@ public:
             if (id > 0 && !check.refused() && table.rows.try_emplace(id, std::move(record)).second)
                 table.keys.push_back(id);
             ++index;
+        }
+        // Rules over the whole table (shares that must add up) see the stored rows in order.
+        if constexpr (requires(const std::vector<const T*>& rows) {
+                          T::CheckTable(rows, faults);
+                      }) {
+            std::vector<const T*> stored;
+            for (int32_t key : table.keys)
+                stored.push_back(&table.rows.at(key));
+            T::CheckTable(stored, faults);
         }
         ReportFaults(T::TypeName, faults, table.reported);
     }

@@ -19,11 +19,14 @@
 #include "ingame/PendingCall.h"
 #include "ingame/PlayData.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/DailyBonusClaim.h"
+#include "meta/DailyBonusCountdown.h"
 #include "meta/DayRollover.h"
 #include "meta/PlayFlow.h"
 #include "meta/PopupStageClear.h"
 #include "meta/PopupTutorial.h"
 #include "meta/TopHud.h"
+#include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
@@ -246,6 +249,10 @@ void UIController::SetPost() {
     else
         SetModePostCountDown();
     SetReplayButtons();
+    if (LXUser::LastDailyBonusTime().Day() == now.Day())
+        StartBonusTimer();
+    else
+        SetDailyBonusActive();
     SetStatusLine();
 }
 
@@ -405,6 +412,48 @@ void UIController::OnClickMsg() {
         InGame::PendingCall("PopupManager.ShowPopup<PopupMessage>()");
     else
         PopupManager::ShowPopup("PopupMessage");
+}
+
+// ---- The daily bonus ----
+
+void UIController::SetDailyBonusActive() {
+    if (_bonusTimer) StopRoutine(_bonusTimer);
+    _bonusTimer = 0;
+    if (m_BonusAnimator) {
+        m_BonusAnimator->SetEnabled(true);
+        m_BonusAnimator->Play("BottomBounce");
+    }
+    SetLabel(m_DailyBonusLabel, ExtensionMethod::Locale("DAILYBONUS_DONE"));
+    SetActive(m_GiftOn, true);
+    SetActive(m_GiftOff, false);
+}
+
+void UIController::StartBonusTimer() {
+    if (_bonusTimer) StopRoutine(_bonusTimer);
+    _bonusTimer = 0;
+    _bonusTimer = StartRoutine(Co_BonusTimer());
+}
+
+Platform::Routine UIController::Co_BonusTimer() {
+    if (m_BonusAnimator) {
+        m_BonusAnimator->StopPlayback();
+        m_BonusAnimator->Rebind(); // the button rests at its own size, not mid-bounce
+        m_BonusAnimator->SetEnabled(false);
+    }
+    Platform::DateTime claimed = LXUser::LastDailyBonusTime();
+    SetActive(m_GiftOn, false);
+    SetActive(m_GiftOff, true);
+    while (auto label = DailyBonusCountdown::Label(claimed, Platform::Time::Now())) {
+        SetLabel(m_DailyBonusLabel, *label);
+        co_await Platform::WaitRealSeconds{1};
+    }
+    _bonusTimer = 0;
+    SetDailyBonusActive();
+}
+
+void UIController::OnClickDailyBonus() {
+    if (!m_GiftOn || !m_GiftOn->activeInHierarchy()) return;
+    if (DailyBonusClaim::Claim()) StartBonusTimer();
 }
 
 // ---- Play flow ----
@@ -587,6 +636,11 @@ void UIController::Reflect() {
         .Field("m_ReplayLabels", &UIController::m_ReplayLabels)
         .Field("m_PostObj", &UIController::m_PostObj)
         .Field("m_BonusStgMark", &UIController::m_BonusStgMark)
+        .Field("m_BonusAnimator", &UIController::m_BonusAnimator)
+        .Field("m_DailyBonusBtn", &UIController::m_DailyBonusBtn)
+        .Field("m_DailyBonusLabel", &UIController::m_DailyBonusLabel)
+        .Field("m_GiftOn", &UIController::m_GiftOn)
+        .Field("m_GiftOff", &UIController::m_GiftOff)
         .Field("m_PostLabel", &UIController::m_PostLabel)
         .Field("m_WaitLabel", &UIController::m_WaitLabel)
         .Handler("OnPlay", &UIController::OnPlay)
@@ -598,7 +652,8 @@ void UIController::Reflect() {
         .Handler("OnRanking", &UIController::OnRanking)
         .Handler("OnSoundOn", &UIController::OnSoundOn)
         .Handler("OnSoundOff", &UIController::OnSoundOff)
-        .Handler("OnClickMsg", &UIController::OnClickMsg);
+        .Handler("OnClickMsg", &UIController::OnClickMsg)
+        .Handler("OnClickDailyBonus", &UIController::OnClickDailyBonus);
     using Json = nlohmann::ordered_json;
     Platform::Inspector::RegisterStatic("MetaGame.UIController.postStatus",
                                         [] { return Json(int(postStatus)); });

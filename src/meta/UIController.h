@@ -14,6 +14,7 @@
 #include "platform/DateTime.h"
 
 namespace Platform {
+class Animator;
 class Image;
 class Node;
 class Text;
@@ -50,8 +51,13 @@ public:
     std::vector<Platform::Node*> m_ReplayLabels;
     Platform::Node* m_PostObj = nullptr;
     Platform::Image* m_BonusStgMark = nullptr;
-    Platform::Text* m_PostLabel = nullptr; // the new day's greeting on the post
-    Platform::Text* m_WaitLabel = nullptr; // the caption above the countdown
+    Platform::Text* m_PostLabel = nullptr;         // the new day's greeting on the post
+    Platform::Text* m_WaitLabel = nullptr;         // the caption above the countdown
+    Platform::Animator* m_BonusAnimator = nullptr; // the gift button's bounce
+    Platform::Node* m_DailyBonusBtn = nullptr;
+    Platform::Text* m_DailyBonusLabel = nullptr; // caption, or the wait until the next gift
+    Platform::Node* m_GiftOn = nullptr;          // available look; only it takes a tap
+    Platform::Node* m_GiftOff = nullptr;         // claimed look
 
     // ---- Screens ----
     static void ShowTitle();
@@ -87,6 +93,10 @@ public:
     void OnSoundOn();
     void OnSoundOff();
     void OnClickMsg();
+    void OnClickDailyBonus();
+
+    // ---- The daily bonus ----
+    void SetDailyBonusActive(); // the gift button as available
 
     // ---- The post ----
     virtual void SetPost();
@@ -115,6 +125,8 @@ private:
     void RefreshSoundButtons();
     void ApplyTitleHud();
     Platform::Routine Co_Timer();
+    void StartBonusTimer();
+    Platform::Routine Co_BonusTimer(); // the claimed look, counting down to the next gift
 
     class Flow;
     std::unique_ptr<Flow> _flow;
@@ -122,6 +134,7 @@ private:
     bool _isLoading = false;
     int32_t _todayReplayStage = 0;
     Platform::RoutineId _timer = 0;
+    Platform::RoutineId _bonusTimer = 0;
     bool _videoPending = false; // one rewarded video at a time from the post
 };
 

@@ -16,6 +16,7 @@
 #include "ingame/InGameClasses.h"
 #include "meta/FlowCommands.h"
 #include "meta/MetaClasses.h"
+#include "meta/StageSelectClasses.h"
 #include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
@@ -43,4 +44,5 @@ void RegisterGameClasses() {
     RegisterInGameClasses();
     MetaGame::UIController::Reflect();
     MetaGame::RegisterFlowCommands();
+    RegisterStageSelectClasses();
 }

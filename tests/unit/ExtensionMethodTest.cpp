@@ -6,6 +6,7 @@
 #include "data/GameSystems.h"
 #include "data/Locale.h"
 #include "kestrel/ExtensionMethod.h"
+#include "kestrel/TextFormat.h"
 
 using KestrelUtil::ExtensionMethod;
 using KestrelUtil::Json;
@@ -290,4 +291,26 @@ TEST(DecodeTo, RefusesWhatIsNotAnObject) {
     }
     Platform::Log::RemoveHandler(handler);
     EXPECT_EQ(logs, std::vector<std::string>(4, "Not JsonClass!!!"));
+}
+
+// Interface texts fill numbered placeholders; texts from the locale table may be malformed and
+// must come out as written rather than throw.
+TEST(TextFormatTest, FillsNumberedPlaceholdersAndLeavesTheRestAlone) {
+    using KestrelUtil::TextFormat;
+    struct Case {
+        const char* pattern;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Day {0}", "Day 12"},
+        {"{0}-{1}", "12-3"},
+        {"{0:00}:{1:00}:{2:00}", "12:03:07"},
+        {"{1}{0}", "312"},
+        {"{3} {x} {0:ab} {-1} {", "{3} {x} {0:ab} {-1} {"},
+        {"}{0}{", "}12{"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TextFormat::Format(c.pattern, {12, 3, 7}), c.expected) << c.pattern;
+    EXPECT_EQ(TextFormat::Format("{0:000}", {-5}), "-005");
 }

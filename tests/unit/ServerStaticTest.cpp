@@ -12,6 +12,7 @@
 #include "data/Mission.h"
 #include "data/RemoteConfig.h"
 #include "data/Systems.h"
+#include "platform/Random.h"
 
 using Server::Static::DailyBonus;
 using Server::Static::GameSystems;
@@ -150,7 +151,7 @@ TEST_F(DataTest, WrongTableValuesAreSaidOncePerTable) {
                  R"([{"id": 1, "reward_type": 1, "cnt": 5, "probability": "high"}])");
          },
          "Server.Static.DailyBonus: row 1 \"probability\": \"high\" is not a number, read as "
-         "blank"},
+         "blank; the shares sum to 0, not 1: the rest of every draw gives row 1"},
         {"a mission that pays less than nothing",
          [] { ServerStatic::Parse<Mission>(R"([{"id": 1, "time": 30, "reward": -5}])"); },
          "Server.Static.Mission: row 1 \"reward\": -5 is negative, row skipped"},
@@ -293,4 +294,73 @@ TEST_F(DataTest, LookupIndexesDoNotSeeRowsLoadedLater) {
     ServerStatic::Parse<Statics::Locale>(R"([{"id": 1, "key": "GIFT", "en": "Present"}])");
     EXPECT_EQ(Systems::Get(Systems::ID::HELP_TO), "first");
     EXPECT_EQ(KestrelUtil::ExtensionMethod::Locale("GIFT"), "Gift");
+}
+
+// The daily bonus draw walks the shares in table order; bad shares never stop it returning a
+// row, and the loader says what is wrong with them.
+TEST_F(DataTest, DailyBonusDrawFollowsTheRunningShares) {
+    using Server::Static::DailyBonus;
+    struct Case {
+        const char* name;
+        const char* table;
+        float x;
+        int32_t id;
+        const char* warning; // null: the table is sound
+    };
+    const Case cases[] = {
+        {"first_below_its_share", R"([{"id":1,"probability":0.5},{"id":2,"probability":0.3},
+          {"id":3,"probability":0.2}])",
+         0.4999f, 1, nullptr},
+        {"second_at_the_first_sum", R"([{"id":1,"probability":0.5},{"id":2,"probability":0.3},
+          {"id":3,"probability":0.2}])",
+         0.5f, 2, nullptr},
+        {"third_at_the_top", R"([{"id":1,"probability":0.5},{"id":2,"probability":0.3},
+          {"id":3,"probability":0.2}])",
+         0.9999f, 3, nullptr},
+        {"past_a_short_sum_the_last", R"([{"id":4,"probability":0.5},{"id":5,"probability":0.4},
+          {"id":6,"probability":0.0}])",
+         0.95f, 6, "the shares sum to 0.9, not 1"},
+        {"negative_share_counts_as_none", R"([{"id":1,"probability":0.5},
+          {"id":2,"probability":-0.5},{"id":3,"probability":1}])",
+         0.2f, 1, "row 2 \"probability\": -0.5 is negative, counts as 0"},
+        {"negative_share_never_drawn", R"([{"id":1,"probability":-0.5},
+          {"id":2,"probability":1}])",
+         0.0f, 2, "is negative"},
+        {"all_negative_the_last", R"([{"id":1,"probability":-1},{"id":2,"probability":-1}])", 0.3f,
+         2, "the shares sum to 0, not 1"},
+        {"over_one_said_too", R"([{"id":1,"probability":0.8},{"id":2,"probability":0.8}])", 0.9f, 2,
+         "the rows past the first 1 never come up"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logs.clear();
+        ServerStatic::Clear();
+        ServerStatic::Parse<DailyBonus>(c.table);
+        const DailyBonus* row = DailyBonus::Draw(c.x);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->id, c.id);
+        auto warnings = LogsWith("warning: [ServerStatic] Server.Static.DailyBonus");
+        if (!c.warning) {
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
+    ServerStatic::Clear();
+    ServerStatic::Parse<DailyBonus>("[]");
+    EXPECT_EQ(DailyBonus::Draw(0.5f), nullptr);
+}
+
+TEST_F(DataTest, DailyBonusDrawIsRepeatableFromTheSeed) {
+    using Server::Static::DailyBonus;
+    LoadTables();
+    std::vector<int32_t> first, second;
+    for (auto* run : {&first, &second}) {
+        Platform::Random::Seed(11);
+        for (int i = 0; i < 20; ++i)
+            run->push_back(DailyBonus::GetTodayReward()->id);
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(LogsWith("Server.Static.DailyBonus").empty()); // the shipped shares add up
 }

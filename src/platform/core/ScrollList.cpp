@@ -92,8 +92,11 @@ void ScrollList::Place() {
         }
         row->anchorMin.y = row->anchorMax.y = 1;
         row->pivot.y = 1;
-        row->anchoredPosition.y = offset_ - float(item) * pitch;
-        row->SetActive(true);
+        float top = float(item) * pitch - offset_; // below the list's top edge
+        row->anchoredPosition.y = -top;
+        // The spare row of the ring may lie wholly outside the view: it neither draws over
+        // what surrounds the list nor takes taps there.
+        row->SetActive(top < viewport && top + rowHeight > 0);
         if (rowItem_[slot] != item) {
             rowItem_[slot] = item;
             if (onUpdateRow) onUpdateRow(row, item);

@@ -4,6 +4,7 @@
 
 #include "app/AppCommon.h"
 #include "app/BuildSetting.h"
+#include "app/GameAnalytics.h"
 #include "app/GamesService.h"
 #include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
@@ -93,8 +94,10 @@ void LeaveForStage() {
     InGame::PendingCall("TopHud.Hide()");
     UIController::ShowIngame();
     SoundManager::PlayBGM(App::LXSoundManager::BGM_play);
-    InGame::PendingCall("AppCommon.HideAdBanner()");
-    InGame::PendingCall("AppCommon.RequestRewardAd()");
+    if (auto* app = App::AppCommon::instance) {
+        app->HideAdBanner();
+        app->RequestRewardAd();
+    }
 }
 } // namespace
 
@@ -136,10 +139,10 @@ void UIController::ShowTitle() {
 void UIController::ApplyTitleHud() {
     if (LXUser::PaidPlayCount() == LXUser::PlayCount() || LXUser::TodayPlayCount() < 3) {
         InGame::PendingCall("TopHud.Hide()");
-        InGame::PendingCall("AppCommon.ShowAdBanner()");
+        if (auto* app = App::AppCommon::instance) app->ShowAdBanner();
     } else {
         InGame::PendingCall("TopHud.Show(0)");
-        InGame::PendingCall("AppCommon.HideAdBanner()");
+        if (auto* app = App::AppCommon::instance) app->HideAdBanner();
     }
 }
 
@@ -252,7 +255,7 @@ void UIController::SetModePostCommingSoon() {
     // Element 1 is the play-by-video button: there is no next day to skip to.
     if (m_PostOffImgs.size() > 1) SetActive(m_PostOffImgs[1], false);
     SetLabel(m_RemaindTime, ExtensionMethod::Locale("MAIN_COMMING_SOON"));
-    InGame::PendingCall("Findlet.Analytics_ComingSoon()");
+    App::GameAnalytics::Analytics_ComingSoon();
 }
 
 void UIController::SetModePostNew() {
@@ -295,18 +298,33 @@ void UIController::SetReplayButtons() {
 
 // ---- Buttons ----
 
+// A second press in the same frame, after the first has already left for the stage, does
+// nothing: it would start the stage again.
+bool UIController::TitleShown() const {
+    return m_Title && m_Title->activeInHierarchy();
+}
+
 void UIController::OnPlay() {
+    if (!TitleShown()) return;
     SoundManager::PlayFX_BTN();
     PlayIngame(LXUser::LastPlayDay(), LXUser::TodayPlayCount());
 }
 
 void UIController::OnPlayAds() {
     SoundManager::PlayFX_BTN();
+    auto* app = App::AppCommon::instance;
     // A second press while the video is up must not skip a second day.
-    if (_videoPending) return;
+    if (!app || _videoPending || !TitleShown()) return;
     _videoPending = true;
-    InGame::PendingCall("AppCommon.ShowRewardBasedVideo()");
-    _videoPending = false;
+    app->ShowRewardBasedVideo([this](bool rewarded) {
+        _videoPending = false;
+        if (!rewarded) return;
+        LXUser::SetTodayPlayCount(0); // the next day starts now
+        LXUser::Save();
+        if (PlayIngame(LXUser::LastPlayDay(), LXUser::TodayPlayCount()))
+            App::GameAnalytics::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::main,
+                                                               LXUser::StageName);
+    });
 }
 
 void UIController::OnSelectStage() {
@@ -334,13 +352,13 @@ void UIController::OnTutorial() {
 }
 
 void UIController::OnAchivement() {
-    InGame::PendingCall("Findlet.Analytics_UiClick(achievement)");
+    App::GameAnalytics::Analytics_UiClick(App::Analytics_UI_PATH::achievement);
     SoundManager::PlayFX_BTN();
     App::GamesService::ShowAchievementsUI();
 }
 
 void UIController::OnRanking() {
-    InGame::PendingCall("Findlet.Analytics_UiClick(ranking)");
+    App::GameAnalytics::Analytics_UiClick(App::Analytics_UI_PATH::ranking);
     SoundManager::PlayFX_BTN();
     App::GamesService::ShowLeaderboardUI();
 }
@@ -411,7 +429,7 @@ bool UIController::PlayIngame(int day, int stg) {
     }
     // Stamped only once the stage is really on: a level that cannot be read starts no play.
     LXUser::SetLastPlayTime(Platform::Time::Now());
-    InGame::PendingCall("Findlet.Analytics_StageStart(" + stageName + ")");
+    App::GameAnalytics::Analytics_StageStart(stageName);
     return true;
 }
 
@@ -482,8 +500,7 @@ void UIController::GrantMission(bool isMissionComplete, int day, int stage) {
 }
 
 void UIController::OnPlayEnd(bool isMissionComplete, int day, int stage) {
-    InGame::PendingCall("Findlet.Analytics_StageClear(" + LXUser::StageName + ", " +
-                        (isMissionComplete ? "true" : "false") + ")");
+    App::GameAnalytics::Analytics_StageClear(LXUser::StageName, isMissionComplete);
     GrantMission(isMissionComplete, day, stage);
     LXUser::SetPlayCount(LXUser::PlayCount() + 1);
     LXUser::SetTodayPlayCount(LXUser::TodayPlayCount() + 1);
@@ -512,7 +529,7 @@ void UIController::ShowStageClear(int rewardAmount, bool isReplay, int day, int 
     InGame::PendingCall(fmt::format("PopupStageClear.SetDayStage({}, {})", day, stage));
     InGame::PendingCall(fmt::format("PopupStageClear.SetReward({}, {})", rewardAmount, bonus));
     if (day >= kInterstitialFromDay && LXUser::TodayPlayCount() <= kInterstitialUpToCount) {
-        InGame::PendingCall("AppCommon.ShowAd_OnGameClear()");
+        if (auto* app = App::AppCommon::instance) app->ShowAd_OnGameClear();
         if (singleton)
             singleton->DelayCall(
                 [] {

@@ -106,6 +106,7 @@ private:
     static void ShowLevelFault();
     static void ShowStageClear(int rewardAmount, bool isReplay, int day, int stage);
     static void GrantMission(bool isMissionComplete, int day, int stage);
+    bool TitleShown() const;
     void ShowPostLooks(bool on, bool on2, bool off);
     void SetStatusLine();
     void RefreshSoundButtons();

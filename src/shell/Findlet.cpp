@@ -96,9 +96,9 @@ Platform::Routine Findlet::Co_InitProcess() {
 
 // The first advert load on one frame, the banner on the next.
 Platform::Routine Findlet::Co_InitAds() {
-    InGame::PendingCall("AppCommon.InitAdManager()");
+    InitAdManager();
     co_await Platform::NextFrame{};
-    InGame::PendingCall("AppCommon.ShowAdBanner()");
+    ShowAdBanner();
     co_await Platform::NextFrame{};
     _adsStarting = false;
 }

@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     }
     std::string token = nlohmann::json::parse(signUp->body).value("idToken", "");
     std::string node = "/messages/loaddevice/m1.json?auth=" + token;
-    auto put = setup.Put(node, R"({"type":1,"msg":"Load test","tm":"2026-01-01 00:00:00",)"
-                               R"("expire_day":7,"cash":10,"hint":0,"accept":"Take","url":""})",
+    auto put = setup.Put(node,
+                         R"({"type":1,"msg":"Load test","tm":"2026-01-01 00:00:00",)"
+                         R"("expire_day":7,"cash":10,"hint":0,"accept":"Take","url":""})",
                          "application/json");
     if (!put || put->status != 200) {
         std::fprintf(stderr, "findlet-backend-load: could not write the message node\n");

@@ -73,6 +73,7 @@ struct CommandLine {
     std::string settingsFile;
     std::string market;
     std::string backend;
+    std::string requests = "lockstep";
     std::string level;
     std::string record;
     std::string seedText;
@@ -120,7 +121,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
         file.open(cl.script, std::ios::binary);
         if (!file) return Fail("cannot read the script " + cl.script);
     }
-    Platform::Services::AnswerRequestsInLockstep();
+    if (cl.requests == "lockstep") Platform::Services::AnswerRequestsInLockstep();
     Platform::Headless::HeadlessDriver driver(options, std::cout, std::cerr);
     return driver.Run(fromStdin ? std::cin : file, fromStdin ? "stdin" : cl.script);
 }
@@ -197,6 +198,10 @@ int main(int argc, char** argv) {
                    "Write the window session to FILE as a script that --headless replays");
     app.add_option("--backend", cl.backend, "How the online backend's dependency check answers")
         ->check(CLI::IsMember({"available", "unavailable"}));
+    app.add_option("--requests", cl.requests,
+                   "Headless web requests: lockstep (each answers on the next frame, for "
+                   "replayable scenarios) or async (as in the window, for timings)")
+        ->check(CLI::IsMember({"lockstep", "async"}));
     app.set_version_flag("--version", FINDLET_VERSION);
 
     try {

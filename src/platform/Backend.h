@@ -93,7 +93,6 @@ public:
     static std::optional<DatabasePath> Of(std::initializer_list<std::string_view> segments);
 
     const std::vector<std::string>& Segments() const { return segments_; }
-    std::string Text() const;    // segments joined by "/", for logs
     std::string Encoded() const; // each segment percent-encoded, joined by "/"
     std::string LastKey() const; // the node's own key; empty for the root
 

@@ -130,6 +130,27 @@ TEST_F(BackendClientTest, DatabaseSpeaksTheRestFormAfterSignIn) {
     }
 }
 
+TEST_F(BackendClientTest, TheTokenIsRefreshedBeforeItExpires) {
+    Serve();
+    ASSERT_TRUE(SignIn().Completed());
+    auto methods = [] {
+        std::vector<std::string> seen;
+        for (auto& r : Platform::WebRequests::TakeRecords())
+            seen.push_back(r.method + " " + r.url.substr(r.url.find('/', 8)));
+        return seen;
+    };
+    methods();
+    EXPECT_TRUE(Read(Path({"a"})).first.Completed());
+    EXPECT_EQ(methods(), std::vector<std::string>{"GET /a.json?auth=(token)"});
+
+    engine->Frame(3400); // the token of an hour has less than five minutes left
+    EXPECT_TRUE(Read(Path({"a"})).first.Completed()) << "the refreshed token was not taken";
+    auto seen = methods();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "POST /v1/token?key=(key)");
+    EXPECT_EQ(seen[1], "GET /a.json?auth=(token)");
+}
+
 TEST(DatabasePathTest, KeysFromOutsideCannotReachAnotherNode) {
     using namespace std::string_view_literals;
     for (std::string_view bad : {""sv, "a/b"sv, ".."sv, "a.b"sv, "$x"sv, "#"sv, "[0]"sv, "a]"sv,

@@ -56,6 +56,10 @@ bool ParseFault(const std::string& name, Fault& out) {
 BackendServer::BackendServer(DatabaseTree& tree, Fault fault) : tree_(tree), fault_(fault) {
     // Enough workers for many clients at once; a hung answer holds one each.
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // A client keeps its connection for many requests, as the game's request layer does.
+    server_.set_keep_alive_max_count(10000);
+    // Small answers would otherwise wait for the peer's delayed acknowledgement.
+    server_.set_tcp_nodelay(true);
     Routes();
 }
 

@@ -21,13 +21,6 @@ std::optional<DatabasePath> DatabasePath::Of(std::initializer_list<std::string_v
     return path;
 }
 
-std::string DatabasePath::Text() const {
-    std::string out;
-    for (auto& s : segments_)
-        out += (out.empty() ? "" : "/") + s;
-    return out;
-}
-
 std::string DatabasePath::Encoded() const {
     std::string out;
     for (auto& s : segments_)

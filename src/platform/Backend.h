@@ -1,7 +1,13 @@
 #pragma once
-// Values of the online realtime database as the backend hands them to game code: one node with
-// its children, each as raw JSON text, the way a REST read of the node returns it.
+// The online backend as game code sees it: the dependency check, anonymous sign-in, the realtime
+// database (read once, replace, delete), push messaging, analytics and the crash-report log.
+// Every operation answers on the main thread; its outcome says whether it completed, faulted
+// (with the errors) or was cancelled, the way a mobile backend SDK reports a task.
 
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +73,108 @@ private:
         }
         return false;
     }
+};
+
+// A path in the database, built from segments. A segment is a database key: not empty and free
+// of "/", ".", "$", "#", "[", "]" and control characters, so that a key from outside data (a
+// device id, a message id a server sent) can only ever name its own node.
+class DatabasePath {
+public:
+    static bool IsValidKey(std::string_view segment);
+    // nullopt when a segment is not a valid key.
+    static std::optional<DatabasePath> Of(std::initializer_list<std::string_view> segments);
+
+    const std::vector<std::string>& Segments() const { return segments_; }
+    std::string Text() const;    // segments joined by "/", for logs
+    std::string Encoded() const; // each segment percent-encoded, joined by "/"
+    std::string LastKey() const; // the node's own key; empty for the root
+
+private:
+    std::vector<std::string> segments_;
+};
+
+// Where the backend lives, from the --settings file ("backend": {...}) or the environment.
+// None of these has a built-in value: without them the backend is unavailable.
+struct BackendSettings {
+    std::string databaseUrl;       // database root, ending in "/"
+    std::string authUrl;           // sign-in root, e.g. "https://HOST/" (before "v1/accounts:")
+    std::string apiKey;            // sign-in key, sent as the "key" query parameter
+    std::string databaseNamespace; // the "ns" query parameter, for local database servers
+    std::string analyticsUrl;      // event collection endpoint; empty: JSON lines in a file
+    bool plainFetch = false;       // inbox reads by plain GET of the REST form (development)
+
+    bool Configured() const; // all of databaseUrl, authUrl, apiKey given
+    // Empty when usable; else one line saying what is wrong (never quoting the key).
+    std::string Problem() const;
+};
+
+enum class BackendStatus {
+    Available,
+    UnavailableMissing,  // no backend settings
+    UnavailableInvalid,  // settings present but not well-formed
+    UnavailableDisabled, // the command line turned it off
+    UnavailableOther,    // the check has not run
+};
+
+struct BackendTask {
+    enum class State { Completed, Faulted, Canceled };
+    struct Error {
+        std::string code; // the sign-in error's code name ("INVALID_API_KEY"); empty otherwise
+        std::string text;
+    };
+    State state = State::Faulted;
+    std::vector<Error> errors; // for a faulted task, flattened
+
+    bool Completed() const { return state == State::Completed; }
+    static BackendTask Success() { return {State::Completed, {}}; }
+    static BackendTask Fault(std::string text, std::string code = {}) {
+        return {State::Faulted, {{std::move(code), std::move(text)}}};
+    }
+};
+
+class Backend {
+public:
+    using TaskCallback = std::function<void(const BackendTask&)>;
+    using ReadCallback = std::function<void(const BackendTask&, const DataSnapshot&)>;
+
+    static const BackendSettings& Settings();
+    static void SetSettings(BackendSettings settings);
+    // The settings from the environment: FINDLET_DATABASE_URL, FINDLET_AUTH_URL,
+    // FINDLET_API_KEY, FINDLET_DATABASE_NAMESPACE, FINDLET_ANALYTICS_URL, FINDLET_PLAIN_FETCH;
+    // each one given overrides the same value of `base`.
+    static BackendSettings FromEnvironment(BackendSettings base);
+
+    // Checks the settings (and the command line's --backend choice); answers on a later frame.
+    static void CheckDependencies(std::function<void(BackendStatus)> done);
+    static const char* StatusName(BackendStatus status);
+
+    // Anonymous sign-in; the token is refreshed before it expires while the process runs.
+    static void SignInAnonymously(TaskCallback done);
+    static std::string CurrentUserId(); // empty before the first sign-in
+    // Runs after every change of the signed-in user (sign-in, sign-out); replaces an earlier one.
+    static void OnStateChanged(std::function<void()> handler);
+    // Runs with a short description (never the token) whenever the id token changes.
+    static void OnIdTokenChanged(std::function<void(const std::string&)> handler);
+
+    // Realtime database, with the signed-in user's token. Reading a node that holds nothing
+    // completes with a snapshot that does not exist.
+    static void Read(const DatabasePath& path, ReadCallback done);
+    static void Replace(const DatabasePath& path, std::string rawJson, TaskCallback done);
+    static void Remove(const DatabasePath& path, TaskCallback done);
+
+    // Push messaging: the handlers get the registration token and a message's sender.
+    static void RegisterPush(std::function<void(const std::string& token)> onToken,
+                             std::function<void(const std::string& sender)> onMessage);
+    static void SubscribeTopic(const std::string& topic);
+
+    // Analytics, sent in batches (or written to a file in the data folder).
+    static void SetAnalyticsCollection(bool enabled);
+    static void LogEvent(const std::string& name, nlohmann::ordered_json params = {});
+    static void SetUserProperty(const std::string& name, const std::string& value);
+    static void FlushAnalytics();
+
+    // The crash-report log: one line appended to a file in the data folder.
+    static void CrashLog(std::string_view line);
 };
 
 } // namespace Platform

@@ -13,7 +13,7 @@
 #include "platform/core/EngineClasses.h"
 #include "platform/core/EngineCore.h"
 #include "platform/sdl/SdlRenderer.h"
-#include "platform/sdl/SdlTextMeasurer.h"
+#include "platform/text/SdlTextMeasurer.h"
 #include "puzzle/CharacterGrid.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/WordPlacement.h"

@@ -155,6 +155,7 @@ int Run(const CommandLine& cl) {
     if (!cl.settingsFile.empty() &&
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
+    Platform::BuildSettings::SetErrorWebhook(settings.errorWebhook);
 
     RegisterModules();
     if (cl.headless && !cl.record.empty())

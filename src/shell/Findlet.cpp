@@ -7,11 +7,14 @@
 #include "data/Database.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/UIController.h"
+#include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Notifications.h"
 #include "platform/Text.h"
+#include "platform/Time.h"
 #include "player/LXUser.h"
 
 void Findlet::Init() {
@@ -71,7 +74,19 @@ Platform::Routine Findlet::Co_InitProcess() {
     // A level asked for on the command line takes the screen instead of the title.
     if (InGame::LevelViewer::OpenPending()) co_return;
     if (m_TitleScreen) m_TitleScreen->SetActive(true);
+    SetLocalNotification();
     co_return;
+}
+
+void Findlet::SetLocalNotification() {
+    static constexpr int kDays[] = {1, 2, 3, 4, 5, 6, 7, 10, 17};
+    Platform::Notifications::ClearShown();
+    CancelAllLocalNotification();
+    Platform::DateTime base = Platform::Time::Now().Date().AddHours(12);
+    std::string title = KestrelUtil::ExtensionMethod::Locale("TITLE_POST_LABEL");
+    std::string body = KestrelUtil::ExtensionMethod::Locale("LOCAL_NOTIFICATION_TITLE");
+    for (int i = 0; i < 9; ++i)
+        RegistLocalNotification(i + 1, title, body, base.AddDays(kDays[i]));
 }
 
 void Findlet::HideTitle() {

@@ -14,9 +14,11 @@ struct FrontendSettings {
     Vec2 screenPixels{720, 1280};
     float safeTop = 0, safeBottom = 0; // screen pixels
     bool network = true;
+    std::string errorWebhook; // the address error reports are posted to; empty sends none
 
     // Reads a settings file: {"language", "region", "safeArea": {"top", "bottom"},
-    // "screen": [w, h], "network"}; keys left out keep their defaults. False with a one-line
+    // "screen": [w, h], "network",
+    // "errorWebhook"}; keys left out keep their defaults. False with a one-line
     // reason for an unreadable file, a wrong type or an unknown key.
     static bool Load(const std::string& path, FrontendSettings& out, std::string& error);
     static bool Parse(const std::string& text, FrontendSettings& out, std::string& error);

@@ -9,6 +9,8 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/core/InputRouter.h"
+#include "platform/core/NotificationStore.h"
+#include "platform/sdl/DesktopNotifier.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDeviceServices.h"
 #include "platform/sdl/SdlEventRouter.h"
@@ -80,6 +82,7 @@ void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary
     engine.SetWallClock(std::make_unique<SdlWallClock>());
     engine.SetTextMeasurer(std::make_unique<SdlTextMeasurer>(fonts));
     engine.SetAudioDevice(std::make_unique<SdlAudioDevice>());
+    Core::NotificationStore::SetPresenter(std::make_unique<DesktopNotifier>());
     if (!device) {
         engine.SetDeviceServices(std::make_unique<SdlDeviceServices>());
         return;

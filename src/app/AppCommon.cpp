@@ -102,6 +102,10 @@ void AppCommon::SetIsReviewAsk(bool asked) {
     Platform::PlayerPrefs::Save();
 }
 
+bool AppCommon::IsReviewDue(int playCount) {
+    return playCount > 0 && playCount % 6 == 0 && !IsReviewAsk();
+}
+
 bool AppCommon::IsEnabledSocialLogin() {
     return KestrelUtil::ExtensionMethod::IntValue(
                Statics::RemoteConfig::Get(Statics::RemoteConfigID::ENABLE_GOOGLE_PLAY)) == 1;

@@ -52,6 +52,9 @@ public:
     static bool IsEnabledSocialLogin(); // the remote setting ENABLE_GOOGLE_PLAY is 1
     static std::string REVIEW_URL();    // the store page of the game
 
+    // Whether the stage-clear popup's close asks for a rating: every sixth play, until the
+    // player rated this version.
+    static bool IsReviewDue(int playCount);
     // The rating funnel: the enjoy question, then the rate request.
     void ShowEnjoy();
     void ShowRateUs();

@@ -2,6 +2,7 @@
 
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"
+#include "app/LocaleFontAssets.h"
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
 #include "data/Database.h"
@@ -22,6 +23,7 @@ void Findlet::Init() {
     InitSystem();
     instance = this;
     ForceMarketLanguage();
+    App::LocaleFontAssets::Refresh();
     App::SoundManager::Init();
     App::LXSoundManager::AssignClipID();
     App::SoundManager::PlayBGM(App::LXSoundManager::BGM_title);
@@ -87,6 +89,10 @@ void Findlet::SetLocalNotification() {
     std::string body = KestrelUtil::ExtensionMethod::Locale("LOCAL_NOTIFICATION_TITLE");
     for (int i = 0; i < 9; ++i)
         RegistLocalNotification(i + 1, title, body, base.AddDays(kDays[i]));
+}
+
+void Findlet::RefreshText() {
+    InGame::UIController::RefreshText();
 }
 
 void Findlet::HideTitle() {

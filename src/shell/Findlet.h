@@ -24,6 +24,7 @@ public:
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
+    void RefreshText() override;
     void HideTitle() override;
 
     // The static data loader's completion: on success the record loads and the title screen

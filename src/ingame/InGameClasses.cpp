@@ -7,9 +7,9 @@
 #include "ingame/WordContainer.h"
 
 void RegisterInGameClasses() {
-    PlayData::Reflect();
+    InGame::PlayData::Reflect();
     InGame::UIController::Reflect();
-    WordBalloon::Reflect();
+    InGame::WordBalloon::Reflect();
     InGame::WordContainer::Reflect();
     InGame::LevelViewer::RegisterCommand();
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/AppCommon.h"
-#include "app/AppCommon.h"
 #include "app/LXSoundManager.h"
 #include "data/Mission.h"
 #include "data/ServerStatic.h"

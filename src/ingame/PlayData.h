@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace InGame {
+
 class PlayData {
 public:
     static inline bool IsPlaying = false;
@@ -26,3 +28,5 @@ public:
     // Lists the record's values for the headless driver's "print static".
     static void Reflect();
 };
+
+} // namespace InGame

@@ -114,6 +114,7 @@ void UIController::OnEnable() {
 // Leaving the screen ends every routine; what they would have undone is undone here.
 void UIController::OnDisable() {
     _missionRoutine = _hintRoutine = _resultRoutine = 0;
+    _missionRunning = false;
     if (m_ResultSuccess) m_ResultSuccess->node()->SetActive(false);
     if (m_ResultFail) m_ResultFail->node()->SetActive(false);
 }
@@ -201,12 +202,16 @@ void UIController::RunMissionTimer(std::function<void()> callback, float seconds
     StopMissionTimer();
     _missionLeft = seconds;
     _missionCallback = std::move(callback);
-    _missionRoutine = StartRoutine(Co_MissionTimer(_missionCallback));
+    _missionRunning = true;
+    // A limit of 0 expires inside StartRoutine already.
+    Platform::RoutineId id = StartRoutine(Co_MissionTimer(_missionCallback));
+    if (_missionRunning) _missionRoutine = id;
 }
 
 void UIController::StopMissionTimer() {
     if (_missionRoutine) StopRoutine(_missionRoutine);
     _missionRoutine = 0;
+    _missionRunning = false;
 }
 
 Platform::Routine UIController::Co_MissionTimer(std::function<void()> callback) {
@@ -222,11 +227,12 @@ Platform::Routine UIController::Co_MissionTimer(std::function<void()> callback) 
     }
     _missionLeft = 0;
     _missionRoutine = 0;
+    _missionRunning = false;
     _missionCallback = nullptr;
     if (m_MissionGauge) m_MissionGauge->sizeDelta = {0, 0};
     if (callback) callback();
     // The callback may have started the next timer, which keeps its group on screen.
-    if (m_MissionTimer && !_missionRoutine) m_MissionTimer->SetActive(false);
+    if (m_MissionTimer && !_missionRunning) m_MissionTimer->SetActive(false);
     co_await Platform::NextFrame{};
 }
 
@@ -334,12 +340,20 @@ void UIController::InputHint() {
 // ---- Quit ----
 
 void UIController::OnExit() {
-    bool timerRunning = _missionRoutine != 0;
+    bool timerRunning = _missionRunning;
     StopMissionTimer();
     SoundManager::PlayFX_BTN();
     PlayData::IsPause = true;
+    // Staying on: the mission goes on with the time it had left.
+    auto stay = [this, timerRunning, callback = _missionCallback] {
+        PlayData::IsPause = false;
+        if (timerRunning) RunMissionTimer(callback, _missionLeft);
+    };
     auto* alert = PopupManager::ShowPopup<PopupAlert>();
-    if (!alert) return;
+    if (!alert) { // nothing to ask with: play goes on
+        stay();
+        return;
+    }
     SetLabel(alert->m_Title, App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
     SetLabel(alert->m_Contents, ExtensionMethod::Locale("INGAME_QUIT_CONTENTS"));
     SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("INGAME_QUIT_QUIT"));
@@ -347,11 +361,7 @@ void UIController::OnExit() {
         alert->event_close = nullptr;
         DelayCall([this] { ShowTitle(); }, kShowTitleDelay);
     };
-    // Staying on: the mission goes on with the time it had left.
-    alert->event_close = [this, timerRunning, callback = _missionCallback] {
-        PlayData::IsPause = false;
-        if (timerRunning) RunMissionTimer(callback, _missionLeft);
-    };
+    alert->event_close = stay;
 }
 
 void UIController::ShowTitle() {

@@ -101,6 +101,7 @@ private:
     float _missionLeft = 0;
     std::function<void()> _missionCallback;
     Platform::RoutineId _missionRoutine = 0;
+    bool _missionRunning = false;
     Platform::RoutineId _hintRoutine = 0;
     Platform::RoutineId _resultRoutine = 0;
 };

@@ -12,6 +12,8 @@
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
 
+namespace InGame {
+
 using App::LXSoundManager;
 using App::SoundManager;
 
@@ -103,10 +105,9 @@ void WordBalloon::PlayFound() {
     Platform::Engine::ForceLayout();
     bool coinFlies = _coin >= 1 && _fxCoinT;
     float wordX = _fxT->WorldPosition().x;
-    if (coinFlies)
-        Fly(_fxCoinT, InGame::UIController::GetCoinPos(), wordX, LXSoundManager::SFX_get_coin);
+    if (coinFlies) Fly(_fxCoinT, UIController::GetCoinPos(), wordX, LXSoundManager::SFX_get_coin);
     SoundManager::PlayFX(LXSoundManager::SFX_fly, kFlyDelay);
-    Fly(_fxT, InGame::UIController::GetMissionPos(), wordX, LXSoundManager::SFX_mission);
+    Fly(_fxT, UIController::GetMissionPos(), wordX, LXSoundManager::SFX_mission);
 }
 
 void WordBalloon::Fly(Platform::Node* fx, Platform::Vec2 target, float wordX,
@@ -156,3 +157,5 @@ void WordBalloon::Reflect() {
         .Field("_textM", &WordBalloon::_textM)
         .Field("_ani", &WordBalloon::_ani);
 }
+
+} // namespace InGame

@@ -15,6 +15,8 @@ class Node;
 class Text;
 } // namespace Platform
 
+namespace InGame {
+
 class WordBalloon : public Platform::Behaviour {
 public:
     static constexpr size_t kMediumMaxLength = 4;
@@ -65,3 +67,5 @@ private:
     int _coin = 0;
     bool _isCoin = false;
 };
+
+} // namespace InGame

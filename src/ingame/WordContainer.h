@@ -11,13 +11,13 @@
 #include "platform/Component.h"
 #include "puzzle/WordList.h"
 
-class WordBalloon;
-
 namespace Platform {
 class Animator;
 }
 
 namespace InGame {
+
+class WordBalloon;
 
 class WordContainer : public Platform::Behaviour, public Vellum::WordSearch::WordList {
 public:

@@ -1,7 +1,8 @@
 // Saves the player record and the preference store over and over, one more coin each time,
 // until it is killed: the record test kills it at random moments and checks the files it leaves
 // behind.
-// Usage: RecordSaveLoop DATA_DIR. Writes one byte to standard output once the record is loaded.
+// Usage: RecordSaveLoop DATA_DIR. Writes one byte to standard output once the record is loaded,
+// and one after every record save that finished.
 
 #include <cstdio>
 #include <unistd.h>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     while (getppid() == parent) {
         LXUser::SetCash(LXUser::Cash() + 1);
         LXUser::Save();
+        std::fputc('S', stdout);
+        std::fflush(stdout);
         Platform::PlayerPrefs::SetInt("saves", LXUser::Cash());
         Platform::PlayerPrefs::Save();
     }

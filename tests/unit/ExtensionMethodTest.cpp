@@ -48,6 +48,17 @@ TEST(ExtensionMethod, IntValue) {
         EXPECT_EQ(ExtensionMethod::IntValue(c.text), c.expected) << c.text;
 }
 
+TEST(ExtensionMethod, GroupedCounts) {
+    struct Case {
+        int64_t value;
+        const char* expected;
+    } cases[] = {{0, "0"},          {999, "999"},
+                 {1000, "1,000"},   {1234567, "1,234,567"},
+                 {-1234, "-1,234"}, {INT64_MIN, "-9,223,372,036,854,775,808"}};
+    for (auto c : cases)
+        EXPECT_EQ(ExtensionMethod::Grouped(c.value), c.expected) << c.value;
+}
+
 TEST(ExtensionMethod, Base64RoundTripsUtf16) {
     struct Case {
         const char* text;

@@ -156,6 +156,17 @@ TEST_F(GameManagerTest, HintShowsTheEarliestUnfoundWordUntilItIsFound) {
         EXPECT_FALSE(fx->activeSelf());
 }
 
+TEST_F(GameManagerTest, AOneLetterHintSitsOnItsCell) {
+    ASSERT_TRUE(Start(Level(kRows, {{"X", 0, 3, 0, 0}})));
+    gm->HintHighlightWord();
+    auto& fx = grid->HintEffects();
+    Platform::Vec2 cell = grid->ItemAt({0, 3})->node()->WorldPosition();
+    EXPECT_TRUE(fx[0]->activeSelf());
+    EXPECT_NEAR(fx[0]->WorldPosition().x, cell.x, 0.01);
+    EXPECT_NEAR(fx[0]->WorldPosition().y, cell.y, 0.01);
+    EXPECT_FALSE(fx[1]->activeSelf());
+}
+
 TEST_F(GameManagerTest, TheFoundWordFloatsUpAndFades) {
     ASSERT_TRUE(Start(Level(kRows, kWords)));
     Drag({{0, 0}, {0, 2}});

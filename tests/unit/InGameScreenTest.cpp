@@ -7,6 +7,8 @@
 
 #include "EngineFixture.h"
 #include "app/AppCommon.h"
+#include "app/PopupAlert.h"
+#include "app/PopupManager.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/PlayData.h"
 #include "ingame/UIController.h"
@@ -27,7 +29,9 @@
 #include "shell/GameClasses.h"
 
 using namespace Platform;
+using InGame::PlayData;
 using InGame::UIController;
+using InGame::WordBalloon;
 using InGame::WordContainer;
 
 namespace {
@@ -114,6 +118,33 @@ TEST_F(InGameScreenTest, HintCountAndCoinCounter) {
     EXPECT_EQ(Header().m_GetCoin->text(), "+1,500");
 }
 
+TEST_F(InGameScreenTest, MissionTimerRestartsAndExpires) {
+    Open("text/fixture/level_en/level_8x8_1", 8);
+    int first = 0, second = 0;
+    UIController::StartTimer([&] { ++first; }, 60);
+    EXPECT_EQ(Header().m_MissionGauge->sizeDelta, (Vec2{315, 30}));
+    Seconds(30);
+    UIController::StartTimer([&] { ++second; }, 60); // from full again; the first never ends
+    EXPECT_EQ(Header().m_MissionGauge->sizeDelta, (Vec2{315, 30}));
+    Seconds(59.9);
+    EXPECT_EQ(second, 0);
+    Seconds(0.2);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(Header().m_MissionTimer->activeSelf());
+    EXPECT_EQ(Header().m_MissionGauge->sizeDelta, (Vec2{0, 0}));
+
+    // No time at all: the mission fails at once, and only once, also past a quit question.
+    int none = 0;
+    UIController::StartTimer([&] { ++none; }, 0);
+    EXPECT_EQ(none, 1);
+    EXPECT_FALSE(Header().m_MissionTimer->activeSelf());
+    Header().OnExit();
+    MetaGame::PopupManager::GetCurrentPopup()->OnClose();
+    Seconds(1);
+    EXPECT_EQ(none, 1);
+}
+
 TEST_F(InGameScreenTest, StageSetsBoardBackgroundAndShortName) {
     Open("text/fixture/level_en/level_8x8_1", 8);
     struct Case {
@@ -194,6 +225,39 @@ TEST_F(InGameScreenTest, LongWordsFitTheirBalloon) {
         EXPECT_LE(label->PreferredSize().x, label->node()->sizeDelta.x)
             << label->text() << " at " << label->fontSize;
     }
+}
+
+// The purchase popup is not part of the game yet: a copy of the alert stands in for it, as the
+// popup manager finds popups by name.
+TEST_F(InGameScreenTest, HintPurchaseChargesOnlyWhatThePlayerCanPay) {
+    using MetaGame::PopupManager;
+    Open("text/fixture/level_en/level_8x8_1", 8);
+    Node* alertNode = PopupManager::GetPopup("PopupAlert")->node();
+    Node* buyNode = alertNode->parent()->AddChild(Scene::Clone(*alertNode));
+    buyNode->SetName("PopupBuyItem");
+    auto* buy = buyNode->GetComponent<MetaGame::PopupAlert>();
+    PopupManager::singleton->m_PopupList.push_back(buy);
+    PopupManager::singleton->m_PopupNameList.push_back("PopupBuyItem");
+    Seconds(2.5); // past the hint button's rest after start-up
+
+    LXUser::SetHint(0);
+    LXUser::SetCash(100); // a purchase costs 30 and brings 3
+    Header().OnHint();
+    ASSERT_EQ(PopupManager::PopupStack(), std::vector<std::string>{"PopupBuyItem"});
+    buy->OnOk();
+    EXPECT_EQ(LXUser::Cash(), 70);
+    EXPECT_EQ(LXUser::Hint(), 3);
+    EXPECT_EQ(Header().m_HintCount->text(), "3");
+    EXPECT_FALSE(UIController::HintMode()); // buying uses no hint
+
+    LXUser::SetHint(0);
+    LXUser::SetCash(29);
+    Seconds(2.5);
+    Header().OnHint();
+    ASSERT_EQ(PopupManager::GetCurrentPopup(), buy);
+    buy->OnOk();
+    EXPECT_EQ(LXUser::Cash(), 29);
+    EXPECT_EQ(LXUser::Hint(), 0);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "app/PopupLanguage.h"
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
+#include "ingame/LevelViewer.h"
+#include "ingame/UIController.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
@@ -176,6 +178,38 @@ TEST_F(ScreenSweepTest, TheOptionAndLanguageDialogsFitInEveryLanguage) {
         ExpectTextsFit(*scene, "language dialog in " + column);
         KeepScreenshot("language_" + column + ".png");
         MetaGame::PopupManager::HidePopup();
+        MetaGame::PopupManager::HidePopup();
+        Frames(30);
+    }
+}
+
+// The in-game screen on a 12 x 12 level of each market, then its quit and report questions in
+// every language.
+TEST_F(ScreenSweepTest, TheInGameScreenAndItsQuestionsFitInEveryLanguage) {
+    RegisterEngineClasses();
+    RegisterGameClasses();
+    std::vector<SceneError> errors;
+    Node* scene = Scene::Load("scenes/Game", errors);
+    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front().ToString());
+    Frames(10);
+    for (const char* folder : {"level", "level_en", "level_ja"}) {
+        std::string level = std::string("text/fixture/") + folder + "/level_12x12_1";
+        ASSERT_TRUE(InGame::LevelViewer::Open(level, 12));
+        Frames(30);
+        ExpectTextsFit(*scene, level);
+    }
+    auto* header = InGame::UIController::singleton;
+    ASSERT_TRUE(header);
+    for (int lang = int(Language::En); lang <= int(Language::Id); ++lang) {
+        App::AppCommon::SetLanguage(Language(lang));
+        header->OnExit();
+        Frames(30);
+        ExpectTextsFit(*scene, std::string("quit question in ") + kColumns[lang - 1]);
+        MetaGame::PopupManager::HidePopup();
+        Frames(30);
+        header->OnReport();
+        Frames(30);
+        ExpectTextsFit(*scene, std::string("report question in ") + kColumns[lang - 1]);
         MetaGame::PopupManager::HidePopup();
         Frames(30);
     }

@@ -255,3 +255,23 @@ TEST_F(FindletSaveTest, AChangedRecordIsSavedWhenTheAppMayBeEnded) {
         EXPECT_TRUE(RecordOnDisk()) << moment;
     }
 }
+
+// Addresses carry texts from every language: each UTF-8 byte outside the unreserved set is
+// percent-encoded, so a space, a plus sign or an ampersand can never change the address.
+TEST(AppCommonEscapeURL, PercentEncodesEverythingButUnreservedCharacters) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"unreserved stay", "AZaz09-._~", "AZaz09-._~"},
+        {"space and plus", "a b+c", "a%20b%2Bc"},
+        {"separators of an address", "?&=#/:@%", "%3F%26%3D%23%2F%3A%40%25"},
+        {"line breaks", "\n\r", "%0A%0D"},
+        {"Hangul, three bytes each", "신고", "%EC%8B%A0%EA%B3%A0"},
+        {"a four-byte character", "\xF0\x9F\x98\x80", "%F0%9F%98%80"},
+        {"empty", "", ""},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(App::AppCommon::EscapeURL(c.text), c.expected) << c.name;
+}

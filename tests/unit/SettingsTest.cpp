@@ -8,6 +8,8 @@
 #include "CaseName.h"
 #include "TestEngine.h"
 #include "app/AppCommon.h"
+#include "app/PopupConfirm.h"
+#include "app/PopupLanguage.h"
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
 #include "app/SoundManager.h"
@@ -139,4 +141,49 @@ TEST_F(SettingsTest, TheOptionPopupSwitchesMusicAndEffects) {
     option->OnBGM();
     EXPECT_FALSE(App::SoundManager::IsMuteBGM());
     EXPECT_EQ(option->m_Music->color, option->m_EnableColor);
+}
+
+TEST_F(SettingsTest, ClosingTheLanguagePopupMovesEveryLabelToTheNewFace) {
+    Node* scene = LoadGame();
+    ASSERT_TRUE(scene);
+    auto* option = MetaGame::PopupManager::ShowPopup<MetaGame::PopupOption>();
+    ASSERT_TRUE(option);
+    option->OnLanguage();
+    auto* language =
+        dynamic_cast<MetaGame::PopupLanguage*>(MetaGame::PopupManager::GetCurrentPopup());
+    ASSERT_TRUE(language);
+    Frames(30);
+
+    language->OnKo();
+    EXPECT_EQ(App::AppCommon::Language(), Language::Ko);
+    // The other screens keep their texts and face until the popup closes.
+    EXPECT_EQ(Text::LocaleTypeface(), Typeface::Latin);
+    language->OnClose();
+    EXPECT_EQ(Text::LocaleTypeface(), Typeface::Korean);
+    std::vector<Text*> texts;
+    scene->GetComponentsInChildren(texts, true);
+    for (Text* text : texts) {
+        if (text->typeface != Typeface::Locale) continue;
+        EXPECT_EQ(text->ResolvedTypeface(), Typeface::Korean) << text->node()->Path();
+    }
+    ASSERT_TRUE(option->m_Language);
+    EXPECT_EQ(option->m_Language->text(), "한국어");
+}
+
+TEST_F(SettingsTest, EnjoyingTheGameAsksForARatingATenthOfASecondLater) {
+    LoadGame();
+    App::AppCommon::instance->ShowEnjoy();
+    auto* confirm =
+        dynamic_cast<MetaGame::PopupConfirm*>(MetaGame::PopupManager::GetCurrentPopup());
+    ASSERT_TRUE(confirm && confirm->m_Title);
+    EXPECT_EQ(confirm->m_Title->text(), "ENJOYING FINDLET?");
+    confirm->OnRight();
+    Frames(3); // under 0.1 s
+    EXPECT_TRUE(MetaGame::PopupManager::PopupStack().empty());
+    Frames(6);
+    EXPECT_EQ(MetaGame::PopupManager::PopupStack(), std::vector<std::string>{"PopupConfirm"});
+    EXPECT_EQ(confirm->m_Title->text(), "WOULD YOU LIKE TO RATE FINDLET?");
+    Core::App().version = "2.0.0";
+    confirm->OnRight(); // rate: the store page opens and this version is not asked again
+    EXPECT_TRUE(App::AppCommon::IsReviewAsk());
 }

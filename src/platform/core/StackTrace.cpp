@@ -15,15 +15,20 @@ std::string CaptureStack(size_t skip) {
     for (const auto& frame : trace) {
         std::string name = frame.name();
         if (name.empty()) name = "??";
-        out += "#" + std::to_string(index++) + " " + name;
+        out += '#';
+        out += std::to_string(index++);
+        out += ' ';
+        out += name;
         std::string file = frame.source_file();
         if (!file.empty()) {
             // The file's name is enough to find it, and keeps the build machine's folders out.
             size_t slash = file.find_last_of('/');
-            out += " at " + file.substr(slash == std::string::npos ? 0 : slash + 1) + ":" +
-                   std::to_string(frame.source_line());
+            out += " at ";
+            out += file.substr(slash == std::string::npos ? 0 : slash + 1);
+            out += ':';
+            out += std::to_string(frame.source_line());
         }
-        out += "\n";
+        out += '\n';
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Whole-process start-up: `findlet --headless` from launch through its first frame to quit,
-# against the floor of the same program starting and exiting at once (`findlet --version`),
-# both measured in this run so that the ratio means something on any machine.
+# Whole-process start-up: `findlet --headless` from launch to the main screen shown, with the
+# tables and the player record loaded, and quit; against the floor of the same program starting
+# and exiting at once (`findlet --version`), both measured in this run so that the ratio means
+# something on any machine. The start-up's budget is 100 ms.
 #
 #   bench/startup.sh FINDLET [RUNS]
 #
@@ -26,9 +27,14 @@ printf 'start\nquit\n' >"$script"
 game=("$findlet" --headless --script "$script")
 floor=("$findlet" --version)
 
-# The game must start cleanly, or its timing means nothing.
-if ! "${game[@]}" >/dev/null; then
-    echo "$0: the headless start failed" >&2
+# The game must reach its main screen with its data, or its timing means nothing.
+check=$(mktemp)
+trap 'rm -f "$script" "$check"' EXIT
+printf 'start\nprint field MetaGame.UIController.m_Title\nprint static MetaGame.UIController.postStatus\nquit\n' >"$check"
+if ! out=$("$findlet" --headless --script "$check") ||
+    ! grep -q '"path":"MetaGame.UIController.m_Title","exists":true,"active":true' <<<"$out" ||
+    grep -q '"path":"MetaGame.UIController.postStatus","value":0' <<<"$out"; then
+    echo "$0: the headless start did not reach the main screen" >&2
     exit 1
 fi
 
@@ -66,4 +72,5 @@ printf '%-34s median %8.2f ms  mean %8.2f ms  (%.2f .. %.2f), %d runs\n' \
 printf '%-34s median %8.2f ms  mean %8.2f ms  (%.2f .. %.2f), %d runs\n' \
     "start-up: headless start + quit" "$game_median" "$game_mean" "$game_min" "$game_max" "$runs"
 awk -v g="$game_median" -v f="$floor_median" \
-    'BEGIN { printf "start-up over floor: %.2f ms more, %.1f times the floor\n", g - f, g / f }'
+    'BEGIN { printf "start-up over floor: %.2f ms more, %.1f times the floor\n", g - f, g / f;
+             printf "start-up budget 100 ms: %s\n", (g <= 100) ? "within" : "OVER" }'

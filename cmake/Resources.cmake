@@ -49,6 +49,7 @@ copy_content(content/scenes scenes)
 copy_content(content/statics text/statics)
 copy_content(content/anim anim)
 copy_content(content/art art)
+copy_content(content/build .)
 
 add_subdirectory(tools/soundgen)
 # The level files of every market, generated from content/words by tools/levelgen.

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "ingame/LevelViewer.h"
+#include "platform/Backend.h"
 #include "platform/BuildSettings.h"
 #include "platform/Scene.h"
 #include "platform/core/EngineClasses.h"
@@ -20,6 +21,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/services/ServiceCommands.h"
 #include "shell/GameClasses.h"
 
 namespace {
@@ -44,6 +46,7 @@ constexpr const char* kFirstScene = "scenes/Game";
 // once, before any frontend starts.
 void RegisterModules() {
     Platform::RegisterEngineClasses();
+    Platform::Services::RegisterServiceCommands();
     RegisterGameClasses();
 }
 
@@ -68,6 +71,7 @@ struct CommandLine {
     std::string settingsFile;
     std::string market;
     std::string backend;
+    std::string requests = "lockstep";
     std::string level;
     std::string record;
     std::string seedText;
@@ -115,6 +119,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
         file.open(cl.script, std::ios::binary);
         if (!file) return Fail("cannot read the script " + cl.script);
     }
+    if (cl.requests == "lockstep") Platform::Services::AnswerRequestsInLockstep();
     Platform::Headless::HeadlessDriver driver(options, std::cout, std::cerr);
     return driver.Run(fromStdin ? std::cin : file, fromStdin ? "stdin" : cl.script);
 }
@@ -156,6 +161,9 @@ int Run(const CommandLine& cl) {
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
     Platform::BuildSettings::SetErrorWebhook(settings.errorWebhook);
+    // The environment can point a run at another backend without editing its settings file.
+    Platform::Backend::SetSettings(Platform::Backend::FromEnvironment(settings.backend));
+    Platform::Services::InstallAnalytics(Platform::Backend::Settings());
 
     RegisterModules();
     if (cl.headless && !cl.record.empty())
@@ -190,6 +198,10 @@ int main(int argc, char** argv) {
                    "Write the window session to FILE as a script that --headless replays");
     app.add_option("--backend", cl.backend, "How the online backend's dependency check answers")
         ->check(CLI::IsMember({"available", "unavailable"}));
+    app.add_option("--requests", cl.requests,
+                   "Headless web requests: lockstep (each answers on the next frame, for "
+                   "replayable scenarios) or async (as in the window, for timings)")
+        ->check(CLI::IsMember({"lockstep", "async"}));
     app.set_version_flag("--version", FINDLET_VERSION);
 
     try {

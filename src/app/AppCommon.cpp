@@ -1,5 +1,8 @@
 #include "app/AppCommon.h"
 
+#include "app/AdManager.h"
+#include "app/AdUnits.h"
+#include "app/GamesService.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
 #include "app/TarnRemoteReporter.h"
@@ -15,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Inspector.h"
+#include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Notifications.h"
 #include "platform/PlayerPrefs.h"
@@ -25,6 +29,8 @@
 namespace App {
 
 AppCommon* AppCommon::instance = nullptr;
+float AppCommon::_prvAdsTime = 0;
+float AppCommon::_pauseTime = 0;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered =
@@ -35,6 +41,13 @@ namespace {
 constexpr const char* kLanguageKey = "AppCommon.Language";
 constexpr int kLanguageCount = 11; // None and the ten interface languages
 const std::string kReviewAskKey = "IsReviewAsk";
+// The development phone that the ads network serves test adverts to.
+constexpr const char* kAdTestDevice = "5C1A9E7B3D2F4A6B8C0D1E2F3A4B5C6D";
+constexpr float kInterstitialWait = 10;    // seconds an interstitial may take to load
+constexpr float kRewardVideoWait = 20;     // seconds a rewarded video may take to load
+constexpr float kPauseAdInterval = 30;     // seconds after an interstitial with no pause advert
+constexpr float kFocusSettleTime = 5;      // focus changes right after loading are ignored
+constexpr float kBackgroundThreshold = 10; // seconds away that count as a pause
 
 void SetLabel(Platform::Text* label, const std::string& text) {
     if (label) label->SetText(text);
@@ -133,6 +146,7 @@ MetaGame::PopupConfirm* ShowConfirm(const char* title, const char* contents, con
 } // namespace
 
 void AppCommon::ShowEnjoy() {
+    LogEventDirect("funnel_rate_popup");
     auto* popup = ShowConfirm("ENJOY_TITLE", "ENJOY_CONTENTS", "ENJOY_NO", "ENJOY_YES");
     if (!popup) return;
     popup->event_left = [popup] {
@@ -141,6 +155,7 @@ void AppCommon::ShowEnjoy() {
     };
     popup->event_right = [this, popup] {
         popup->OnClose();
+        LogEventDirect("funnel_rate_enjoy");
         DelayCall([this] { ShowRateUs(); }, 0.1f);
     };
 }
@@ -153,6 +168,7 @@ void AppCommon::ShowRateUs() {
         popup->OnClose();
         SetIsReviewAsk(true);
         Platform::Device::OpenURL(REVIEW_URL());
+        LogEventDirect("funnel_rate_reveiw");
     };
 }
 
@@ -186,11 +202,11 @@ void AppCommon::Social_Login() {
 }
 
 void AppCommon::Social_ShowAchivementsUI() {
-    if (!IsSocialAuthenticated()) Social_Login();
+    if (!GamesService::IsAuthenticated()) Social_Login();
 }
 
 void AppCommon::Social_ShowLeaderboardUI() {
-    if (!IsSocialAuthenticated()) Social_Login();
+    if (!GamesService::IsAuthenticated()) Social_Login();
 }
 
 void AppCommon::Social_PostLeaderboard(const std::string&, long) {}
@@ -233,6 +249,7 @@ void AppCommon::LogMessageReceiver(const std::string& condition, const std::stri
                                    Platform::LogType type) {
     if (type != Platform::LogType::Error && type != Platform::LogType::Exception) return;
     if (_reporter) _reporter->SendToRemote(condition, stackTrace);
+    Platform::Backend::CrashLog(condition + stackTrace);
 }
 
 std::string AppCommon::EscapeURL(std::string_view text) {
@@ -293,6 +310,112 @@ void AppCommon::ShowQuitPopup() {
     SetLabel(popup->m_Label_BtnLeft, ExtensionMethod::Locale("QUIT_CANCEL"));
     popup->event_left = [popup] { popup->OnClose(); };
     popup->event_right = [this] { DelayCall([] { Platform::Application::Quit(); }, 0.5f); };
+}
+
+void AppCommon::OnApplicationFocus(bool hasFocus) {
+    float now = Platform::Time::realtimeSinceStartup();
+    if (Platform::Time::timeSinceLevelLoad() < kFocusSettleTime) return;
+    if (!hasFocus) {
+        _pauseTime = now;
+        return;
+    }
+    if (now - _pauseTime <= kBackgroundThreshold) return;
+    if (skipPauseAd) {
+        Platform::Log::Info("_______skipPauseAd___________");
+        return;
+    }
+    ShowAd_OnPauseScreen();
+}
+
+// ---- Adverts ----
+
+void AppCommon::InitAdManager() {
+    using Statics::SystemsID;
+    AdManager::Init(kAdTestDevice, Platform::AdGender::Unknown,
+                    Platform::DateTime::FromCivil(1985, 1, 1), "game", "", "", "", "", "",
+                    Statics::Systems::Get(SystemsID::APP_LOVIN_SDK_KEY));
+    AdManager::RequestInterstitial(Statics::Systems::Get(SystemsID::AD_ID_STAGE_CLEAR_AOS));
+}
+
+void AppCommon::ShowAdBanner() {
+    AdManager::RequestBanner(AdUnits::Get(AdUnits::Use::Banner, BuildSetting::EMarket::Korea),
+                             Platform::AdPosition::Bottom);
+}
+
+void AppCommon::HideAdBanner() {
+    AdManager::CloseBanner();
+}
+
+void AppCommon::ShowAd_OnGameClear() {
+    ShowInterstitial(AdUnits::Get(AdUnits::Use::StageClear, BuildSetting::EMarket::Korea));
+}
+
+void AppCommon::RequestRewardAd() {
+    AdManager::RequestRewardBasedVideo(
+        AdUnits::Get(AdUnits::Use::Reward, BuildSetting::EMarket::Korea));
+}
+
+void AppCommon::ShowInterstitial(const std::string& adsId) {
+    if (adsId.empty()) return;
+    StopRoutine(_interstitialRoutine);
+    _interstitialRoutine = StartRoutine(Co_ShowInterstitial(adsId));
+}
+
+Platform::Routine AppCommon::Co_ShowInterstitial(std::string adsId) {
+    skipPauseAd = true;
+    float timer = kInterstitialWait;
+    while (true) {
+        if (AdManager::IsLoadedInterstitial(adsId)) {
+            AdManager::ShowInterstitial(adsId, [this] {
+                skipPauseAd = false;
+                SetAdsTimeForPause();
+            });
+            co_return;
+        }
+        timer -= Platform::Time::deltaTime();
+        if (timer < 0) {
+            HideLoading();
+            co_return;
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void AppCommon::ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
+    if (!AdManager::IsLoadedRewardBasedVideo()) RequestRewardAd();
+    // The earlier attempt's callback is dropped with it: only the last button pressed answers.
+    StopRoutine(_rewardVideoRoutine);
+    _rewardVideoRoutine = StartRoutine(Co_ShowRewardBasedVideo(std::move(callback)));
+}
+
+Platform::Routine AppCommon::Co_ShowRewardBasedVideo(CALLBACK_BOOLEAN callback) {
+    ShowLoading();
+    float timer = kRewardVideoWait;
+    while (true) {
+        if (AdManager::IsLoadedRewardBasedVideo()) {
+            HideLoading();
+            co_await Platform::NextFrame{};
+            AdManager::ShowRewardBasedVideo(std::move(callback));
+            co_return;
+        }
+        timer -= Platform::Time::deltaTime();
+        if (timer < 0) {
+            HideLoading();
+            AdManager::CancelRewardBasedVideo();
+            if (callback) callback(false);
+            co_return;
+        }
+        co_await Platform::NextFrame{};
+    }
+}
+
+void AppCommon::SetAdsTimeForPause() {
+    _prvAdsTime = Platform::Time::realtimeSinceStartup();
+}
+
+void AppCommon::ShowAd_OnPauseScreen() {
+    if (Platform::Time::realtimeSinceStartup() - _prvAdsTime < kPauseAdInterval) return;
+    Platform::Log::Info("[[__ShowAd_OnPauseScreen__]]");
 }
 
 void AppCommon::Reflect() {

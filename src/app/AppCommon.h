@@ -1,13 +1,16 @@
 #pragma once
 // The application component's reusable base: the running application object, the interface
-// language, the back key and the quit dialog. Findlet derives from it for this game.
+// language, the back key, the quit dialog, the advert wrappers and the analytics reports.
+// Findlet derives from it for this game.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/GameAnalytics.h"
 #include "kestrel/ELanguage.h"
+#include "platform/Backend.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
@@ -16,7 +19,7 @@ namespace App {
 
 class TarnRemoteReporter;
 
-class AppCommon : public Platform::Behaviour {
+class AppCommon : public Platform::Behaviour, public GameAnalytics {
 public:
     using ELanguage = App::ELanguage;
     using CALLBACK_VOID = std::function<void()>;
@@ -68,7 +71,6 @@ public:
     static void Social_ShowAchivementsUI();
     static void Social_ShowLeaderboardUI();
     static void Social_PostLeaderboard(const std::string& boardID, long score);
-    static bool IsSocialAuthenticated() { return false; }
 
     // Reminders, through the device's notification service.
     static void RegistLocalNotification(int id, const std::string& title, const std::string& body,
@@ -97,12 +99,69 @@ public:
 
     void InitSystem(); // frame rate and language
 
+    // Adverts. The base shows the Korean units with the banner at the bottom; the game's
+    // subclass picks the units of its market.
+    static float _prvAdsTime; // seconds since start-up when the last interstitial closed
+    bool skipPauseAd = false; // from an interstitial attempt until the interstitial closes
+    virtual void InitAdManager();
+    virtual void ShowAdBanner();
+    void HideAdBanner();
+    virtual void ShowAd_OnGameClear();
+    // Shows the unit once it has loaded, waiting at most 10 s.
+    void ShowInterstitial(const std::string& adsId);
+    virtual void RequestRewardAd();
+    // callback(true) only when the reward was earned; false when no video was ready within
+    // 20 s or the video was closed early. A later call drops an earlier call's callback.
+    void ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
+    void SetAdsTimeForPause();
+    void ShowAd_OnPauseScreen(); // the return-from-background check
+
+    // ---- Online services ----
+    // Every callback runs on the main thread. Paths are relative to the database root, with
+    // "/" between keys; a path with a key the database cannot hold fails without a request.
+    // The url arguments are the database root the callers pass; the backend's own settings
+    // name the database, so the wrappers do not use them.
+    // nullptr is "no snapshot": the development read parsed the reply itself.
+    using CALLBACK_SNAPSHOT = std::function<void(const Platform::DataSnapshot*)>;
+    static Platform::DependencyStatus dependencyStatus;
+    static std::string _backendUid; // the anonymous sign-in's user id
+    static bool IsBackendAvailable();
+    virtual void Backend_Init(CALLBACK_BOOLEAN callback);
+    virtual void Backend_LoginAnonymous(CALLBACK_BOOLEAN callback);
+    virtual void Backend_SyncUserData(CALLBACK_BOOLEAN callback, const std::string& url,
+                                      const std::string& json);
+    virtual void Backend_FetchDataBase(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail,
+                                       const std::string& url, const std::string& path);
+    virtual void Backend_RemoveDataBase(CALLBACK_BOOLEAN callback, const std::string& url,
+                                        const std::string& path);
+    virtual void Backend_RegistMessage(CALLBACK_VOID callback);
+    // Logs how an operation ended; true when it completed.
+    static bool LogTaskCompletion(const Platform::BackendTask& task, const std::string& operation);
+    static void OnTokenReceived(const std::string& token);
+    static void OnMessageReceived(const std::string& sender);
+
+    // ---- Inbox data (the game reaches them as Findlet::FetchMessageData, ...) ----
+    // The database root: the backend settings' address, else the system table's.
+    static std::string DATABASE_URL();
+    void FetchMessageData(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail);
+    void FetchConnectRewardData(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail);
+    void DeleteMessageData(const std::string& msgID, CALLBACK_BOOLEAN callback);
+    // Deletes a fetched server message and pays its coins once the delete has succeeded.
+    void AcceptMessageData(const std::string& msgId, CALLBACK_BOOLEAN callback);
+    static void SetConnectRewardMsg();
+    // The development desktop's plain read of a database node: the reply's text, or the error
+    // text, to the callback.
+    Platform::Routine Co_FetchBackendDB(Platform::DatabasePath path,
+                                        std::function<void(const std::string&)> callback);
+
     static int GetPopupCount();
     static void CloseCurrentPopup(); // runs the topmost popup's close operation
     void ShowQuitPopup();
 
     void Awake() override { Init(); }
     void Update() override; // the back key
+    // A return after more than 10 s away runs the pause-screen advert check.
+    void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
 
     static void Reflect();
@@ -111,6 +170,11 @@ private:
     std::unique_ptr<TarnRemoteReporter> _reporter;
     int _logHandler = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true); // for reports queued late
+    Platform::Routine Co_ShowInterstitial(std::string adsId);
+    Platform::Routine Co_ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
+    static float _pauseTime; // seconds since start-up when focus was last lost
+    Platform::RoutineId _interstitialRoutine{};
+    Platform::RoutineId _rewardVideoRoutine{};
 };
 
 } // namespace App

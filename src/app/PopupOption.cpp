@@ -1,6 +1,7 @@
 #include "app/PopupOption.h"
 
 #include "app/AppCommon.h"
+#include "app/GamesService.h"
 #include "app/PopupLanguage.h"
 #include "app/PopupManager.h"
 #include "app/SoundManager.h"
@@ -47,9 +48,8 @@ void PopupOption::Refresh() {
 }
 
 void PopupOption::RefreshLogin() {
-    SetLabel(m_Login,
-             ExtensionMethod::Locale(App::AppCommon::IsSocialAuthenticated() ? "OPTION_LOGOUT"
-                                                                             : "OPTION_LOGIN"));
+    SetLabel(m_Login, ExtensionMethod::Locale(
+                          App::GamesService::IsAuthenticated() ? "OPTION_LOGOUT" : "OPTION_LOGIN"));
 }
 
 void PopupOption::Recolor() {

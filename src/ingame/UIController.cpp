@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/AppCommon.h"
+#include "app/GameAnalytics.h"
 #include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
@@ -13,6 +14,7 @@
 #include "ingame/PendingCall.h"
 #include "ingame/PlayData.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/UIController.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
@@ -106,7 +108,7 @@ void UIController::Awake() {
 
 void UIController::OnEnable() {
     singleton = this;
-    if (App::AppCommon::instance) PendingCall("AppCommon.HideAdBanner()");
+    if (auto* app = App::AppCommon::instance) app->HideAdBanner();
     RefreshText();
     PlaceHeader();
 }
@@ -290,8 +292,8 @@ void UIController::OnHint() {
     SoundManager::PlayFX_BTN();
     if (LXUser::Hint() > 0) {
         LXUser::SetHint(LXUser::Hint() - 1);
-        PendingCall("AppCommon.Analytics_SpendVirtualCurrency(HINT, 1)");
-        PendingCall("Findlet.Analytics_UseItemHint(" + _stageFileName + ")");
+        App::GameAnalytics::Analytics_SpendVirtualCurrency("HINT", 1);
+        App::GameAnalytics::Analytics_UseItemHint(_stageFileName);
         RefreshText();
         InputHint();
         return;
@@ -324,9 +326,9 @@ void UIController::BuyHint() {
     SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
     LXUser::SetHint(LXUser::Hint() + cnt);
     PendingCall("TopHud.ShowHintGetFx(" + std::to_string(cnt) + ")");
-    PendingCall("AppCommon.Analytics_SpendVirtualCurrency(CASH, " + std::to_string(cost) + ")");
-    PendingCall("AppCommon.Analytics_EarnVirtualCurrency(HINT, " + std::to_string(cnt) + ")");
-    PendingCall("Findlet.Analytics_PurchaseItemHint(" + LXUser::StageName + ")");
+    App::GameAnalytics::Analytics_SpendVirtualCurrency("CASH", cost);
+    App::GameAnalytics::Analytics_EarnVirtualCurrency("HINT", cnt);
+    App::GameAnalytics::Analytics_PurchaseItemHint(LXUser::StageName);
     RefreshText();
     // What the purchase popup's close adds once OK has hidden it.
     PendingCall("TopHud.Hide()");
@@ -365,7 +367,7 @@ void UIController::OnExit() {
 }
 
 void UIController::ShowTitle() {
-    PendingCall("MetaGame.UIController.ShowTitle()");
+    MetaGame::UIController::ShowTitle();
 }
 
 // ---- Report a faulty stage ----
@@ -383,7 +385,7 @@ void UIController::OnReport() {
         confirm->OnClose();
         SendReportMail();
     };
-    PendingCall("Findlet.Analytics_Report()");
+    App::GameAnalytics::Analytics_Report();
 }
 
 // The mail is read by the Korean support team, so its texts stay as they are in every market.

@@ -1,6 +1,7 @@
 #pragma once
 // The online backend as game code sees it: the dependency check, anonymous sign-in, the realtime
-// database (read once, replace, delete), push messaging, analytics and the crash-report log.
+// database (read once, replace, delete), push messaging and the crash-report log (analytics is
+// platform/Analytics.h).
 // Every operation answers on the main thread; its outcome says whether it completed, faulted
 // (with the errors) or was cancelled, the way a mobile backend SDK reports a task.
 
@@ -26,6 +27,13 @@ struct DataSnapshot {
     std::string rawJson; // the node's own JSON text; empty when it does not exist
     bool exists = false;
     std::vector<Child> children; // an object's members (an array's items keyed "0", "1", ...)
+
+    // The snapshot of a node that holds nothing.
+    static DataSnapshot Missing(std::string key) {
+        DataSnapshot snapshot;
+        snapshot.key = std::move(key);
+        return snapshot;
+    }
 
     // The snapshot of a node from the body of a REST read: "null" (or a body that is not JSON)
     // is a node that does not exist.
@@ -98,22 +106,28 @@ private:
 struct BackendSettings {
     std::string databaseUrl;       // database root, ending in "/"
     std::string authUrl;           // sign-in root, e.g. "https://HOST/" (before "v1/accounts:")
+    std::string tokenUrl;          // token refresh root (before "v1/token"); empty: authUrl
     std::string apiKey;            // sign-in key, sent as the "key" query parameter
     std::string databaseNamespace; // the "ns" query parameter, for local database servers
     std::string analyticsUrl;      // event collection endpoint; empty: JSON lines in a file
     bool plainFetch = false;       // inbox reads by plain GET of the REST form (development)
+    double timeoutSeconds = 10;    // whole request, connecting included
 
     bool Configured() const; // all of databaseUrl, authUrl, apiKey given
     // Empty when usable; else one line saying what is wrong (never quoting the key).
     std::string Problem() const;
 };
 
-enum class BackendStatus {
+// The outcome of the backend's dependency check; only Available lets its services run.
+enum class DependencyStatus {
     Available,
-    UnavailableMissing,  // no backend settings
-    UnavailableInvalid,  // settings present but not well-formed
     UnavailableDisabled, // the command line turned it off
-    UnavailableOther,    // the check has not run
+    UnavailableInvalid,  // settings present but not well-formed
+    UnavailableMissing,  // no backend settings
+    UnavailablePermission,
+    UnavailableUpdateRequired,
+    UnavailableUpdating,
+    UnavailableOther, // the check has not run
 };
 
 struct BackendTask {
@@ -140,13 +154,15 @@ public:
     static const BackendSettings& Settings();
     static void SetSettings(BackendSettings settings);
     // The settings from the environment: FINDLET_DATABASE_URL, FINDLET_AUTH_URL,
-    // FINDLET_API_KEY, FINDLET_DATABASE_NAMESPACE, FINDLET_ANALYTICS_URL, FINDLET_PLAIN_FETCH;
+    // FINDLET_TOKEN_URL, FINDLET_API_KEY, FINDLET_DATABASE_NAMESPACE, FINDLET_ANALYTICS_URL,
+    // FINDLET_PLAIN_FETCH ("1" or "0");
     // each one given overrides the same value of `base`.
     static BackendSettings FromEnvironment(BackendSettings base);
 
-    // Checks the settings (and the command line's --backend choice); answers on a later frame.
-    static void CheckDependencies(std::function<void(BackendStatus)> done);
-    static const char* StatusName(BackendStatus status);
+    // Checks, and where it can fixes, what the backend needs on this device: its settings, and
+    // the command line's --backend choice; done receives the status on the main thread.
+    static void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
+    static std::string_view StatusName(DependencyStatus status);
 
     // Anonymous sign-in; the token is refreshed before it expires while the process runs.
     static void SignInAnonymously(TaskCallback done);
@@ -161,17 +177,15 @@ public:
     static void Read(const DatabasePath& path, ReadCallback done);
     static void Replace(const DatabasePath& path, std::string rawJson, TaskCallback done);
     static void Remove(const DatabasePath& path, TaskCallback done);
+    // The plain REST read of a node for development builds: the reply's text as it came, or
+    // the error text of a network or HTTP failure (ok false).
+    static void ReadText(const DatabasePath& path,
+                         std::function<void(bool ok, const std::string& text)> done);
 
     // Push messaging: the handlers get the registration token and a message's sender.
     static void RegisterPush(std::function<void(const std::string& token)> onToken,
                              std::function<void(const std::string& sender)> onMessage);
     static void SubscribeTopic(const std::string& topic);
-
-    // Analytics, sent in batches (or written to a file in the data folder).
-    static void SetAnalyticsCollection(bool enabled);
-    static void LogEvent(const std::string& name, nlohmann::ordered_json params = {});
-    static void SetUserProperty(const std::string& name, const std::string& value);
-    static void FlushAnalytics();
 
     // The crash-report log: one line appended to a file in the data folder.
     static void CrashLog(std::string_view line);

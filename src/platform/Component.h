@@ -3,6 +3,7 @@
 // reads); Behaviour adds the lifecycle hooks, pointer hooks and owned routines that game
 // components and interactive engine components use.
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ private:
     };
     void StepRoutines();
     void EraseStopped();
-    std::vector<Slot> routines_;
+    // A deque: a routine that starts another while it runs keeps its own slot in place.
+    std::deque<Slot> routines_;
     int stepping_ = 0; // routines are resumed; stopped slots are erased after the pass
 };
 

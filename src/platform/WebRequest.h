@@ -25,6 +25,7 @@ struct WebRequest {
     // The address as logs and `print requests` show it. A request whose address carries a
     // token or a key sets this to the address with those values blanked; empty shows `url`.
     std::string loggedUrl;
+    bool secretBody = false; // the body carries a token: logs and records show it blanked
 };
 
 struct WebResponse {
@@ -57,7 +58,8 @@ public:
     // dropped without its callback.
     static void Send(WebRequest request, Callback done);
 
-    // Whether the device may reach the network now (`net offline` in scripts turns it off);
+    // Whether the device may reach the network now (the device says so and `net offline` in
+    // scripts has not turned it off);
     // while it may not, every request fails at once with "offline".
     static bool Online();
     static void SetOnline(bool online);

@@ -1,22 +1,36 @@
 #include "shell/Findlet.h"
 
+#include "app/AdManager.h"
+#include "app/AdUnits.h"
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"
 #include "app/LocaleFontAssets.h"
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
 #include "data/Database.h"
+#include "data/ServerData.h"
+#include "data/Systems.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/UIController.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/UIController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Notifications.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+
+bool Findlet::isProcessInBackend = false;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
+} // namespace
 
 void Findlet::Init() {
     ShowLoading();
@@ -51,7 +65,9 @@ void Findlet::StartInitProcess(bool isSuccess) {
         return;
     }
     LXUser::Init();
+    _adsStarting = true;
     StartRoutine(Co_InitProcess());
+    StartRoutine(Co_InitAds());
 }
 
 // Without its tables the game would show text keys and charge and pay nothing, and could save
@@ -74,10 +90,71 @@ void Findlet::StopStartUp() {
 Platform::Routine Findlet::Co_InitProcess() {
     HideLoading();
     // A level asked for on the command line takes the screen instead of the title.
-    if (InGame::LevelViewer::OpenPending()) co_return;
-    if (m_TitleScreen) m_TitleScreen->SetActive(true);
+    if (!InGame::LevelViewer::OpenPending()) MetaGame::UIController::ShowTitle();
+    StartRoutine(Co_InitializeBackend());
+    co_await Platform::WaitUntil{[this] { return !_adsStarting; }};
     SetLocalNotification();
-    co_return;
+    Backend_RegistMessage(nullptr);
+}
+
+// The first advert load on one frame, the banner on the next.
+Platform::Routine Findlet::Co_InitAds() {
+    InitAdManager();
+    co_await Platform::NextFrame{};
+    ShowAdBanner();
+    co_await Platform::NextFrame{};
+    _adsStarting = false;
+}
+
+// Sign-in, connect rewards and inbox messages, each step waiting for the one before. Every
+// callback only clears the flag; a failed sign-in or fetch goes on to the next step, but an
+// unavailable backend stops the routine at its first step.
+Platform::Routine Findlet::Co_InitializeBackend() {
+    auto waitForAnswer = [this] {
+        return Platform::WaitUntil{[this] { return !_backendWaiting; }};
+    };
+    isProcessInBackend = true;
+    _backendWaiting = true;
+    Backend_Init([this](bool available) {
+        if (available) _backendWaiting = false;
+    });
+    co_await waitForAnswer();
+
+    LogEventDirect("funnel_init_1_1");
+    _backendWaiting = true;
+    Backend_LoginAnonymous([this](bool) { _backendWaiting = false; });
+    co_await waitForAnswer();
+
+    LogEventDirect("funnel_init_1_2");
+    _backendWaiting = true;
+    FetchConnectRewardData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::ConnectReward>(snapshot);
+            _backendWaiting = false;
+        },
+        [this] { _backendWaiting = false; });
+    co_await waitForAnswer();
+
+    LogEventDirect("funnel_init_1_3");
+    SetConnectRewardMsg();
+    LogEventDirect("funnel_init_1_4");
+
+    _backendWaiting = true;
+    FetchMessageData(
+        [this](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::Message>(snapshot);
+            LXUser::SetLastMessageTime(Platform::Time::Now());
+            _backendWaiting = false;
+        },
+        [this] {
+            LXUser::SetLastMessageTime(Platform::Time::Now());
+            _backendWaiting = false;
+        });
+    co_await waitForAnswer();
+
+    LogEventDirect("funnel_init_1_5");
+    MetaGame::UIController::Refresh();
+    isProcessInBackend = false;
 }
 
 void Findlet::SetLocalNotification() {
@@ -96,7 +173,7 @@ void Findlet::RefreshText() {
 }
 
 void Findlet::HideTitle() {
-    if (m_TitleScreen) m_TitleScreen->SetActive(false);
+    MetaGame::UIController::HideTitle();
 }
 
 bool Findlet::IsIngamePlaying() {
@@ -105,10 +182,28 @@ bool Findlet::IsIngamePlaying() {
 
 void Findlet::ShowLoading() {
     if (m_Loading) m_Loading->SetActive(true);
+    MetaGame::UIController::ShowLoading();
 }
 
 void Findlet::HideLoading() {
     if (m_Loading) m_Loading->SetActive(false);
+    MetaGame::UIController::HideLoading();
+}
+
+void Findlet::ShowAdBanner() {
+    App::AdManager::RequestBanner(
+        App::AdUnits::Get(App::AdUnits::Use::Banner, App::BuildSetting::market()),
+        Platform::AdPosition::Top);
+}
+
+void Findlet::ShowAd_OnGameClear() {
+    Platform::Log::Info("[[__ShowAd_OnGameClear__]]");
+    ShowInterstitial(App::AdUnits::Get(App::AdUnits::Use::StageClear, App::BuildSetting::market()));
+}
+
+void Findlet::RequestRewardAd() {
+    App::AdManager::RequestRewardBasedVideo(
+        App::AdUnits::Get(App::AdUnits::Use::Reward, App::BuildSetting::market()));
 }
 
 // Phones end background apps without warning: whatever changed since the last save point is
@@ -118,6 +213,7 @@ void Findlet::SaveRecord() {
 }
 
 void Findlet::OnApplicationFocus(bool hasFocus) {
+    AppCommon::OnApplicationFocus(hasFocus);
     if (!hasFocus) SaveRecord();
 }
 
@@ -130,8 +226,8 @@ void Findlet::OnApplicationQuit() {
 }
 
 void Findlet::Reflect() {
-    Platform::ClassBuilder<Findlet>("Findlet")
-        .Base<App::AppCommon>()
-        .Field("m_Loading", &Findlet::m_Loading)
-        .Field("m_TitleScreen", &Findlet::m_TitleScreen);
+    Platform::ClassBuilder<Findlet>("Findlet").Base<App::AppCommon>().Field("m_Loading",
+                                                                            &Findlet::m_Loading);
+    Platform::Inspector::RegisterStatic("Findlet.isProcessInBackend",
+                                        [] { return nlohmann::ordered_json(isProcessInBackend); });
 }

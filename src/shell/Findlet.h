@@ -14,9 +14,11 @@ class Node;
 class Findlet : public App::AppCommon {
 public:
     static constexpr int MAX_STAGE = 500;
+    // True while the start-up's backend routine runs (for the rest of the process when the
+    // backend is unavailable): the inbox then opens on local data.
+    static bool isProcessInBackend;
 
-    Platform::Node* m_Loading = nullptr;     // the loading overlay
-    Platform::Node* m_TitleScreen = nullptr; // shown once start-up has loaded the data
+    Platform::Node* m_Loading = nullptr; // the loading overlay, shown before the main screen exists
 
     void Init() override;
     bool IsIngamePlaying() override;
@@ -26,6 +28,11 @@ public:
     void HideLoading() override;
     void RefreshText() override;
     void HideTitle() override;
+
+    // Adverts of the build's market, the banner at the top.
+    void ShowAdBanner() override;
+    void ShowAd_OnGameClear() override;
+    void RequestRewardAd() override;
 
     // The static data loader's completion: on success the record loads and the title screen
     // shows; on failure start-up stops with an error line and an alert whose OK quits.
@@ -44,7 +51,12 @@ public:
 
 private:
     Platform::Routine Co_InitProcess();
+    Platform::Routine Co_InitializeBackend();
+    Platform::Routine Co_InitAds();
     static void ForceMarketLanguage();
     void StopStartUp();
     static void SaveRecord();
+
+    bool _backendWaiting = false; // cleared by each backend step's callback
+    bool _adsStarting = false;    // the advert start-up has not finished yet
 };

@@ -1,5 +1,6 @@
 #include "shell/GameClasses.h"
 
+#include "app/AdManager.h"
 #include "app/AppCommon.h"
 #include "app/FastButton.h"
 #include "app/Loading.h"
@@ -13,12 +14,13 @@
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
 #include "app/PressedSoundButton.h"
-#include "app/SampleScreen.h"
 #include "app/SoundManager.h"
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
+#include "meta/FlowCommands.h"
+#include "meta/UIController.h"
 #include "player/PlayerClasses.h"
 #include "puzzle/PuzzleClasses.h"
 #include "shell/Findlet.h"
@@ -28,6 +30,7 @@ void RegisterGameClasses() {
     App::AppCommon::Reflect();
     Findlet::Reflect();
     App::SoundManager::Reflect();
+    App::AdManager::Reflect();
     App::PressedSoundButton::Reflect();
     App::FastButton::Reflect();
     App::SpriteImport::Reflect();
@@ -42,9 +45,10 @@ void RegisterGameClasses() {
     App::LocaleFont::Reflect();
     App::LocaleImage::Reflect();
     MetaGame::PopupManager::Reflect();
-    SampleScreen::Reflect();
     RegisterDataClasses();
     RegisterPlayerClasses();
     RegisterPuzzleClasses();
     RegisterInGameClasses();
+    MetaGame::UIController::Reflect();
+    MetaGame::RegisterFlowCommands();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one scenario script headless and compares what it prints with the expected lines.
 #
-#   run.sh FINDLET SCRIPT RESOURCES WORKDIR
+#   run.sh FINDLET SCRIPT RESOURCES WORKDIR [BACKEND]
 #
 # SCRIPT's sibling NAME.out holds the expected standard output. The script's leading comment
 # lines may carry settings for the run, one per line:
@@ -12,6 +12,10 @@
 #   # settings: NAME                  --settings settings/NAME.json
 #   # tz: Asia/Tokyo                  the time zone (default UTC)
 #   # stderr: TEXT                    the error output must contain TEXT (may repeat)
+#   # backend: SEED [FAULT]           run BACKEND (the local server) on a free port with
+#                                     backend/SEED.json, fault mode FAULT, and point the game
+#                                     at it; its address is printed as <backend>
+#                                     (FINDLET_SCENARIO_FAULT in the environment overrides FAULT)
 # When NAME.restart exists next to the script, the game is started once more on the same
 # data folder with that script, as a player reopening the app; its output follows the first.
 #
@@ -19,14 +23,15 @@
 # expected output does not depend on where the build lives.
 set -u
 
-if [ $# -ne 4 ]; then
-    echo "usage: $0 FINDLET SCRIPT RESOURCES WORKDIR" >&2
+if [ $# -ne 4 ] && [ $# -ne 5 ]; then
+    echo "usage: $0 FINDLET SCRIPT RESOURCES WORKDIR [BACKEND]" >&2
     exit 2
 fi
 findlet=$1
 script=$2
 resources=$3
 workdir=$4
+backend_binary=${5:-}
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -40,6 +45,8 @@ expect_exit=0
 data_seed=""
 tz=UTC
 stderr_needles=()
+backend_seed=""
+backend_fault=none
 while IFS= read -r line; do
     line=${line%$'\r'}
     case "$line" in
@@ -66,6 +73,7 @@ while IFS= read -r line; do
         settings) args+=(--settings "$here/settings/$value.json") ;;
         tz) tz=$value ;;
         stderr) stderr_needles+=("$value") ;;
+        backend) read -r backend_seed backend_fault <<<"$value" ;;
     esac
 done <"$script"
 
@@ -79,6 +87,34 @@ if [ -n "$data_seed" ]; then
         exit 1
     fi
     cp -R "$here/data/$data_seed/." "$data/"
+fi
+
+backend_root=""
+backend_pid=""
+stop_backend() { [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null; }
+trap stop_backend EXIT
+if [ -n "$backend_seed" ]; then
+    if [ -z "$backend_binary" ]; then
+        echo "$name: the script wants a backend, and none was given" >&2
+        exit 1
+    fi
+    # A test may run one script against every fault mode.
+    backend_fault=${FINDLET_SCENARIO_FAULT:-${backend_fault:-none}}
+    fifo="$run_dir/backend.out"
+    mkfifo "$fifo"
+    "$backend_binary" --port 0 --data "$run_dir/tree.json" --seed "$here/backend/$backend_seed.json" \
+        --fault "$backend_fault" >"$fifo" 2>"$run_dir/backend.err" &
+    backend_pid=$!
+    # The first line names the port: "listening on http://127.0.0.1:PORT/"
+    read -r -t 10 first <"$fifo"
+    backend_root=${first#listening on }
+    if [ -z "$backend_root" ] || [ "$backend_root" = "$first" ]; then
+        echo "$name: the local backend did not start" >&2
+        cat "$run_dir/backend.err" >&2
+        exit 1
+    fi
+    export FINDLET_DATABASE_URL=$backend_root FINDLET_AUTH_URL=$backend_root
+    export FINDLET_API_KEY=scenario-key FINDLET_ANALYTICS_URL=${backend_root}collect
 fi
 
 # Runs the game from the scenario's own folder, so that screenshots land there.
@@ -116,6 +152,7 @@ normalised="$run_dir/stdout.normalised"
 text=$(cat "$actual")
 text=${text//"$data"/<data>}
 text=${text//"$resources"/<resources>}
+[ -n "$backend_root" ] && text=${text//"$backend_root"/<backend>}
 printf '%s\n' "$text" | sed '${/^$/d}' >"$normalised"
 
 if [ ! -f "$expected" ]; then

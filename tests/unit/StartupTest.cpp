@@ -11,6 +11,7 @@
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
 #include "data/ServerStatic.h"
+#include "meta/UIController.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -57,13 +58,15 @@ TEST_P(StartupTest, StartsOnlyOnLoadedTables) {
     Frames(3);
     auto* app = dynamic_cast<Findlet*>(App::AppCommon::instance);
     ASSERT_NE(app, nullptr);
-    ASSERT_NE(app->m_TitleScreen, nullptr);
+    auto* mainScreen = MetaGame::UIController::singleton;
+    ASSERT_NE(mainScreen, nullptr);
+    ASSERT_NE(mainScreen->m_Title, nullptr);
     auto* alert = dynamic_cast<MetaGame::PopupAlert*>(
         MetaGame::PopupManager::GetPopup<MetaGame::PopupAlert>());
     ASSERT_NE(alert, nullptr);
 
     EXPECT_EQ(ServerStatic::initialized, GetParam().starts);
-    EXPECT_EQ(app->m_TitleScreen->activeInHierarchy(), GetParam().starts);
+    EXPECT_EQ(mainScreen->m_Title->activeInHierarchy(), GetParam().starts);
     EXPECT_EQ(LXUser::IsInitialize(), GetParam().starts); // no record is read on no tables
     EXPECT_EQ(alert->node()->activeInHierarchy(), !GetParam().starts);
     EXPECT_EQ(LogsWith("error: [Findlet] The game data did not load: start-up stops").size(),

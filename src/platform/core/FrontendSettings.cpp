@@ -27,6 +27,41 @@ bool ReadInset(const Json& j, const char* key, float& out, std::string& error) {
     out = j.get<float>();
     return true;
 }
+bool ReadBackend(const Json& j, BackendSettings& out, std::string& error) {
+    if (!j.is_object()) return Fail(error, "\"backend\" must be an object");
+    const std::pair<const char*, std::string BackendSettings::*> texts[] = {
+        {"databaseUrl", &BackendSettings::databaseUrl},
+        {"authUrl", &BackendSettings::authUrl},
+        {"tokenUrl", &BackendSettings::tokenUrl},
+        {"apiKey", &BackendSettings::apiKey},
+        {"namespace", &BackendSettings::databaseNamespace},
+        {"analyticsUrl", &BackendSettings::analyticsUrl},
+    };
+    for (auto& [key, value] : j.items()) {
+        if (key == "timeoutSeconds") {
+            if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > 600)
+                return Fail(error, "\"backend\".\"timeoutSeconds\" must be a number in (0, 600]");
+            out.timeoutSeconds = value.get<double>();
+            continue;
+        }
+        if (key == "plainFetch") {
+            if (!value.is_boolean())
+                return Fail(error, "\"backend\".\"plainFetch\" must be true or false");
+            out.plainFetch = value.get<bool>();
+            continue;
+        }
+        bool known = false;
+        for (auto& [name, member] : texts) {
+            if (key != name) continue;
+            if (!value.is_string())
+                return Fail(error, "\"backend\".\"" + key + "\" must be a text");
+            out.*member = value.get<std::string>();
+            known = true;
+        }
+        if (!known) return Fail(error, "unknown key \"backend\".\"" + key + "\"");
+    }
+    return true;
+}
 } // namespace
 
 bool FrontendSettings::Load(const std::string& path, FrontendSettings& out, std::string& error) {
@@ -72,6 +107,8 @@ bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std
                     return Fail(error, "unknown key \"safeArea\".\"" + edge + "\"");
                 }
             }
+        } else if (key == "backend") {
+            if (!ReadBackend(value, s.backend, error)) return false;
         } else {
             return Fail(error, "unknown key \"" + key + "\"");
         }

@@ -1,9 +1,11 @@
 #pragma once
 // The device a run pretends to be, from the --settings JSON file: language and region, the
-// screen in pixels, the safe area (a notch) and whether the network is reachable.
+// screen in pixels, the safe area (a notch), whether the network is reachable, and where the
+// online backend lives.
 
 #include <string>
 
+#include "platform/Backend.h"
 #include "platform/Device.h"
 #include "platform/Math.h"
 
@@ -14,12 +16,14 @@ struct FrontendSettings {
     Vec2 screenPixels{720, 1280};
     float safeTop = 0, safeBottom = 0; // screen pixels
     bool network = true;
+    BackendSettings backend;
     std::string errorWebhook; // the address error reports are posted to; empty sends none
 
     // Reads a settings file: {"language", "region", "safeArea": {"top", "bottom"},
-    // "screen": [w, h], "network",
-    // "errorWebhook"}; keys left out keep their defaults. False with a one-line
-    // reason for an unreadable file, a wrong type or an unknown key.
+    // "screen": [w, h], "network", "backend": {"databaseUrl", "authUrl", "tokenUrl", "apiKey",
+    // "namespace", "analyticsUrl", "plainFetch", "timeoutSeconds"}, "errorWebhook"}; keys left
+    // out keep their defaults. False with a one-line reason for an unreadable file, a wrong type
+    // or an unknown key.
     static bool Load(const std::string& path, FrontendSettings& out, std::string& error);
     static bool Parse(const std::string& text, FrontendSettings& out, std::string& error);
 };

@@ -1,11 +1,14 @@
 #include "platform/WebRequest.h"
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/MainThread.h"
 #include "platform/services/CurlWorker.h"
+#include "platform/services/ServiceCommands.h"
 
 namespace Platform {
 
@@ -21,6 +24,7 @@ RequestLog& Log() {
 }
 
 std::atomic<bool> online{true};
+std::atomic<bool> lockstep{false};
 // A request answers only into the engine that sent it.
 std::atomic<uint64_t> generation{0};
 
@@ -38,7 +42,7 @@ void WebRequests::Send(WebRequest request, Callback done) {
         std::lock_guard lock(Log().mutex);
         Log().records.push_back({request.method,
                                  request.loggedUrl.empty() ? request.url : request.loggedUrl,
-                                 request.body});
+                                 request.secretBody ? "(hidden)" : request.body});
     }
     uint64_t sentIn = generation.load();
     auto deliver = [sentIn, done = std::move(done)](WebResponse response) mutable {
@@ -52,11 +56,22 @@ void WebRequests::Send(WebRequest request, Callback done) {
         deliver(std::move(offline));
         return;
     }
-    Services::CurlWorker::Shared().Submit(std::move(request), std::move(deliver));
+    if (!lockstep) {
+        Services::CurlWorker::Shared().Submit(std::move(request), std::move(deliver));
+        return;
+    }
+    // Waits here for the answer (the request's time-outs bound the wait), so that it arrives
+    // on the next frame whatever the network's speed.
+    std::promise<WebResponse> answer;
+    auto answered = answer.get_future();
+    Services::CurlWorker::Shared().Submit(std::move(request), [&answer](WebResponse response) {
+        answer.set_value(std::move(response));
+    });
+    deliver(answered.get());
 }
 
 bool WebRequests::Online() {
-    return online.load();
+    return online.load() && Device::IsNetworkReachable();
 }
 
 void WebRequests::SetOnline(bool value) {
@@ -84,6 +99,10 @@ std::string WebRequests::PercentEncode(std::string_view text) {
         }
     }
     return out;
+}
+
+void Services::AnswerRequestsInLockstep() {
+    lockstep = true;
 }
 
 } // namespace Platform

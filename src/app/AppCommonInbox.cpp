@@ -1,0 +1,186 @@
+// AppCommon's inbox data: the reads and deletes behind the message box, the payout of a server
+// message, and the connect rewards turned into local gifts.
+
+#include <set>
+
+#include "app/AppCommon.h"
+#include "data/JsonConverter.h"
+#include "data/ServerData.h"
+#include "data/Systems.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Time.h"
+#include "player/LXUser.h"
+
+namespace App {
+
+namespace {
+
+using Server::Data::Message;
+
+// Server messages whose delete succeeded in this process. The message stays in the fetched
+// list until the next fetch, and the delete of a node that is gone succeeds again: without
+// this, a second take of the same message would pay twice.
+std::set<std::string>& AcceptedIds() {
+    static std::set<std::string> ids;
+    return ids;
+}
+[[maybe_unused]] const bool kInboxResetRegistered =
+    Platform::Engine::RegisterReset([] { AcceptedIds().clear(); });
+
+void Later(AppCommon& app, std::function<void()> action) {
+    app.DelayCall(std::move(action), 0);
+}
+
+} // namespace
+
+std::string AppCommon::DATABASE_URL() {
+    const std::string& configured = Platform::Backend::Settings().databaseUrl;
+    return configured.empty() ? Statics::Systems::Get(Statics::SystemsID::DATABASE_URL)
+                              : configured;
+}
+
+void AppCommon::FetchMessageData(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail) {
+    Platform::Log::Info("FetchMessageData");
+    std::string uid = DEVICE_UID();
+    auto path = Platform::DatabasePath::Of({"messages", uid});
+    if (!path) {
+        Later(*this, [onFail] {
+            if (onFail) onFail();
+        });
+        return;
+    }
+    if (!Platform::Backend::Settings().plainFetch) {
+        Backend_FetchDataBase(onComplete, onFail, DATABASE_URL(), "messages/" + uid);
+        return;
+    }
+    StartRoutine(Co_FetchBackendDB(*path, [onComplete, onFail](const std::string& text) {
+        auto& list = ServerData::singleton().messageList;
+        list.clear();
+        if (text.empty()) {
+            if (onComplete) onComplete(nullptr);
+            return;
+        }
+        bool read = false;
+        if (text.front() == '[') {
+            for (auto& m : JsonConverter<Message>::ToArray(text))
+                if (m.msgType() != Message::EType::NONE) list.push_back(m);
+            read = true;
+        } else if (text.front() == '{') {
+            auto node = Platform::DataSnapshot::FromRestReply("messages", text);
+            for (auto& child : node.children)
+                if (auto m = Message::ParseFrom(child.key, child.rawJson);
+                    m && m->msgType() != Message::EType::NONE)
+                    list.push_back(*m);
+            read = true;
+        }
+        // A reply that was read is a success: reporting it as a failure would make the caller
+        // act as though nothing had come.
+        if (read) {
+            if (onComplete) onComplete(nullptr);
+        } else {
+            Platform::Log::Warning("FetchMessageData: " + text.substr(0, 200));
+            if (onFail) onFail();
+        }
+    }));
+}
+
+void AppCommon::FetchConnectRewardData(CALLBACK_SNAPSHOT onComplete, CALLBACK_VOID onFail) {
+    Platform::Log::Info("FetchConnectRewardData");
+    if (DEVICE_UID().empty()) {
+        Later(*this, [onFail] {
+            if (onFail) onFail();
+        });
+        return;
+    }
+    if (!Platform::Backend::Settings().plainFetch) {
+        Backend_FetchDataBase(onComplete, onFail, DATABASE_URL(), "connect_reward");
+        return;
+    }
+    auto path = *Platform::DatabasePath::Of({"connect_reward"});
+    StartRoutine(Co_FetchBackendDB(path, [onComplete, onFail](const std::string& text) {
+        if (!text.empty() && (text.front() == '{' || text.front() == '[')) {
+            auto node = Platform::DataSnapshot::FromRestReply("connect_reward", text);
+            ServerData::singleton().Parse<Server::Data::ConnectReward>(&node);
+            if (onComplete) onComplete(nullptr);
+            return;
+        }
+        Platform::Log::Warning("FetchConnectRewardData: " + text.substr(0, 200));
+        if (onFail) onFail();
+    }));
+}
+
+Platform::Routine AppCommon::Co_FetchBackendDB(Platform::DatabasePath path,
+                                               std::function<void(const std::string&)> callback) {
+    auto answer = std::make_shared<std::optional<std::string>>();
+    Platform::Backend::ReadText(path, [answer](bool, const std::string& text) { *answer = text; });
+    co_await Platform::WaitUntil{[answer] { return answer->has_value(); }};
+    if (callback) callback(**answer);
+}
+
+void AppCommon::DeleteMessageData(const std::string& msgID, CALLBACK_BOOLEAN callback) {
+    Platform::Log::Info("DeleteMessageData");
+    std::string uid = DEVICE_UID();
+    // Both keys are checked: a message id from the server can never reach another node.
+    if (!Platform::DatabasePath::Of({"messages", uid, msgID})) {
+        if (!uid.empty())
+            Platform::Log::Error("DeleteMessageData: refused the message id \"" +
+                                 msgID.substr(0, 200) + "\"");
+        Later(*this, [callback] {
+            if (callback) callback(false);
+        });
+        return;
+    }
+    Backend_RemoveDataBase(callback, DATABASE_URL(), "messages/" + uid + "/" + msgID);
+}
+
+void AppCommon::AcceptMessageData(const std::string& msgId, CALLBACK_BOOLEAN callback) {
+    auto& list = ServerData::singleton().messageList;
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const Message& m) { return m.id == msgId; });
+    if (it == list.end() || AcceptedIds().count(msgId)) {
+        Later(*this, [callback] {
+            if (callback) callback(false);
+        });
+        return;
+    }
+    Message message = *it;
+    AcceptedIds().insert(msgId); // held while the delete runs, so a second tap cannot start one
+    DeleteMessageData(msgId, [message, callback](bool deleted) {
+        if (!deleted || message.msgType() == Message::EType::NONE) {
+            if (!deleted) AcceptedIds().erase(message.id);
+            if (callback) callback(false);
+            return;
+        }
+        LXUser::SetCash(LXUser::Cash() + message.cash);
+        if (!message.url.empty() && (message.url.find("http") != std::string::npos ||
+                                     message.url.find("email") != std::string::npos))
+            Platform::Device::OpenURL(message.url); // opens only http, https and mailto
+        if (callback) callback(true);
+    });
+}
+
+void AppCommon::SetConnectRewardMsg() {
+    auto& rewards = ServerData::singleton().connectReward;
+    Platform::Log::Info("SendConnectRewardMsg " + std::to_string(rewards.size()));
+    auto now = Platform::Time::Now();
+    bool given = false;
+    for (auto& [id, reward] : rewards) {
+        if (Platform::PlayerPrefs::GetInt(id, 0) == 1) continue;
+        auto begin = Platform::DateTime::Parse(reward.begin);
+        auto end = Platform::DateTime::Parse(reward.end);
+        if (!begin || !end) continue;
+        if (now.SecondsSince(*begin) < 0 || end->SecondsSince(now) < 0) continue;
+        if (reward.cash <= 0 && reward.hint <= 0) continue;
+        // The mark comes first: a reward is given at most once per device.
+        Platform::PlayerPrefs::SetInt(id, 1);
+        LXUser::Messages().Add(reward.ToMsgData());
+        given = true;
+    }
+    // The mark is already stored: a crash before the next save point would lose the gift.
+    if (given) LXUser::Save();
+}
+
+} // namespace App

@@ -1,0 +1,206 @@
+#include "platform/services/RestBackend.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace Platform::Services {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Refresh this long before the token's end, so a request never goes out with a token that
+// expires on its way.
+constexpr double kRefreshMargin = 300;
+
+// The sign-in service's error: {"error": {"message": "CODE", ...}}, else the HTTP answer.
+BackendTask AuthFault(const WebResponse& response) {
+    if (!response.error.empty()) return BackendTask::Fault(response.error);
+    Json j = Json::parse(response.body, nullptr, false);
+    if (j.is_object() && j.contains("error") && j["error"].is_object() &&
+        j["error"].contains("message") && j["error"]["message"].is_string()) {
+        std::string message = j["error"]["message"].get<std::string>();
+        // "CODE : details" carries its code first.
+        std::string code = message.substr(0, message.find(' '));
+        return BackendTask::Fault(message, code);
+    }
+    return BackendTask::Fault("sign-in answered " + response.Describe());
+}
+
+BackendTask DatabaseFault(const WebResponse& response) {
+    if (!response.error.empty()) return BackendTask::Fault(response.error);
+    std::string text = "the database answered HTTP " + std::to_string(response.status);
+    Json j = Json::parse(response.body, nullptr, false);
+    if (j.is_object() && j.contains("error") && j["error"].is_string())
+        text += ": " + j["error"].get<std::string>();
+    return BackendTask::Fault(text);
+}
+
+// The database answers a write with JSON; a 2xx page of something else (a proxy, a captive
+// portal) did not do the write, and a delete reported done would pay a reward.
+BackendTask WriteOutcome(const WebResponse& response) {
+    if (!response.Succeeded()) return DatabaseFault(response);
+    if (!Json::accept(response.body))
+        return BackendTask::Fault("the database answered a body that is not JSON");
+    return BackendTask::Success();
+}
+
+std::string Text(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+WebRequest JsonPost(std::string url, std::string loggedUrl, std::string body) {
+    WebRequest request;
+    request.method = "POST";
+    request.url = std::move(url);
+    request.loggedUrl = std::move(loggedUrl);
+    request.body = std::move(body);
+    request.headers.push_back({"Content-Type", "application/json"});
+    request.maxResponseBytes = 64 << 10;
+    return request;
+}
+
+} // namespace
+
+void RestBackend::Limit(WebRequest& request) const {
+    request.totalTimeoutSeconds = settings.timeoutSeconds;
+    request.connectTimeoutSeconds = std::min(5.0, settings.timeoutSeconds);
+}
+
+void RestBackend::TakeTokens(const std::string& idToken, const std::string& refreshToken,
+                             const std::string& expiresIn) {
+    idToken_ = idToken;
+    if (!refreshToken.empty()) refreshToken_ = refreshToken;
+    double seconds = 3600;
+    int parsed = 0;
+    auto [end, ec] = std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), parsed);
+    if (ec == std::errc() && end == expiresIn.data() + expiresIn.size() && parsed > 0)
+        seconds = parsed;
+    expiresAt_ = Time::realtimeAsDouble() + seconds;
+    if (onIdTokenChanged)
+        onIdTokenChanged("id token renewed, valid for " + std::to_string(int(seconds)) + " s");
+}
+
+void RestBackend::SignInAnonymously(Backend::TaskCallback done) {
+    std::string root = settings.authUrl + "v1/accounts:signUp?key=";
+    auto request = JsonPost(root + WebRequests::PercentEncode(settings.apiKey), root + "(key)",
+                            R"({"returnSecureToken":true})");
+    Limit(request);
+    WebRequests::Send(std::move(request), [this, done = std::move(done)](const WebResponse& r) {
+        Json j = Json::parse(r.body, nullptr, false);
+        if (!r.Succeeded() || !j.is_object() || Text(j, "idToken").empty() ||
+            Text(j, "localId").empty()) {
+            auto task =
+                r.Succeeded() ? BackendTask::Fault("sign-in answered no user") : AuthFault(r);
+            if (done) done(task);
+            return;
+        }
+        TakeTokens(Text(j, "idToken"), Text(j, "refreshToken"), Text(j, "expiresIn"));
+        userId_ = Text(j, "localId");
+        if (onStateChanged) onStateChanged();
+        if (done) done(BackendTask::Success());
+    });
+}
+
+void RestBackend::Refresh(std::function<void()> then) {
+    std::string root =
+        (settings.tokenUrl.empty() ? settings.authUrl : settings.tokenUrl) + "v1/token?key=";
+    WebRequest request;
+    request.method = "POST";
+    request.url = root + WebRequests::PercentEncode(settings.apiKey);
+    request.loggedUrl = root + "(key)";
+    request.headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
+    request.body =
+        "grant_type=refresh_token&refresh_token=" + WebRequests::PercentEncode(refreshToken_);
+    request.secretBody = true;
+    request.maxResponseBytes = 64 << 10;
+    Limit(request);
+    WebRequests::Send(std::move(request), [this, then = std::move(then)](const WebResponse& r) {
+        Json j = Json::parse(r.body, nullptr, false);
+        if (r.Succeeded() && j.is_object() && !Text(j, "id_token").empty()) {
+            TakeTokens(Text(j, "id_token"), Text(j, "refresh_token"), Text(j, "expires_in"));
+        } else {
+            Log::Warning("Token refresh failed: " + AuthFault(r).errors.front().text);
+        }
+        then();
+    });
+}
+
+void RestBackend::WithFreshToken(std::function<void()> then) {
+    bool nearEnd = Time::realtimeAsDouble() + kRefreshMargin >= expiresAt_;
+    if (!idToken_.empty() && nearEnd && !refreshToken_.empty())
+        Refresh(std::move(then));
+    else
+        then();
+}
+
+void RestBackend::Send(const std::string& method, const DatabasePath& path, std::string body,
+                       WebRequests::Callback done) {
+    WithFreshToken([this, method, path, body = std::move(body), done = std::move(done)]() mutable {
+        std::string base = settings.databaseUrl + path.Encoded() + ".json";
+        std::string query, logged;
+        if (!settings.databaseNamespace.empty())
+            query = "ns=" + WebRequests::PercentEncode(settings.databaseNamespace);
+        logged = query;
+        if (!idToken_.empty()) {
+            query += (query.empty() ? "" : "&") + std::string("auth=") +
+                     WebRequests::PercentEncode(idToken_);
+            logged += (logged.empty() ? "" : "&") + std::string("auth=(token)");
+        }
+        WebRequest request;
+        request.method = method;
+        request.url = base + (query.empty() ? "" : "?" + query);
+        request.loggedUrl = base + (logged.empty() ? "" : "?" + logged);
+        request.body = std::move(body);
+        if (!request.body.empty()) request.headers.push_back({"Content-Type", "application/json"});
+        request.maxResponseBytes = kMaxReplyBytes;
+        Limit(request);
+        WebRequests::Send(std::move(request), std::move(done));
+    });
+}
+
+void RestBackend::Read(const DatabasePath& path, Backend::ReadCallback done) {
+    Send("GET", path, {}, [path, done = std::move(done)](const WebResponse& r) {
+        if (!done) return;
+        if (!r.Succeeded()) return done(DatabaseFault(r), DataSnapshot::Missing(path.LastKey()));
+        // A cut-off or foreign body is a failed read, not an empty node.
+        if (!Json::accept(r.body))
+            return done(BackendTask::Fault("the database answered a body that is not JSON"),
+                        DataSnapshot::Missing(path.LastKey()));
+        done(BackendTask::Success(), DataSnapshot::FromRestReply(path.LastKey(), r.body));
+    });
+}
+
+void RestBackend::Replace(const DatabasePath& path, std::string rawJson,
+                          Backend::TaskCallback done) {
+    if (!Json::accept(rawJson)) {
+        if (done) done(BackendTask::Fault("the value to store is not JSON"));
+        return;
+    }
+    Send("PUT", path, std::move(rawJson), [done = std::move(done)](const WebResponse& r) {
+        if (done) done(WriteOutcome(r));
+    });
+}
+
+void RestBackend::Remove(const DatabasePath& path, Backend::TaskCallback done) {
+    Send("DELETE", path, {}, [done = std::move(done)](const WebResponse& r) {
+        if (done) done(WriteOutcome(r));
+    });
+}
+
+void RestBackend::ReadText(const DatabasePath& path,
+                           std::function<void(bool, const std::string&)> done) {
+    Send("GET", path, {}, [done = std::move(done)](const WebResponse& r) {
+        if (!done) return;
+        if (r.Succeeded())
+            done(true, r.body);
+        else
+            done(false, DatabaseFault(r).errors.front().text);
+    });
+}
+
+} // namespace Platform::Services

@@ -1,0 +1,33 @@
+#include "platform/services/ServiceCommands.h"
+
+#include "platform/ScriptCommands.h"
+#include "platform/WebRequest.h"
+#include "platform/services/AnalyticsUploader.h"
+
+namespace Platform::Services {
+
+void InstallAnalytics(const BackendSettings& settings) {
+    Core::AnalyticsSink::Install(std::make_unique<AnalyticsUploader>(settings.analyticsUrl));
+}
+
+void RegisterServiceCommands() {
+    ScriptCommands::AddCommand(
+        "net", "net online|offline", 1, 1, [](const ScriptCommands::Args& args, ScriptHost&) {
+            if (args[0] != "online" && args[0] != "offline")
+                throw ScriptError("net wants online or offline, not " + args[0].substr(0, 200));
+            WebRequests::SetOnline(args[0] == "online");
+        });
+    ScriptCommands::AddPrint("requests", "print requests", 0, 0, [](const ScriptCommands::Args&) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (auto& r : WebRequests::TakeRecords())
+            list.push_back({{"method", r.method}, {"url", r.url}, {"body", r.body}});
+        return nlohmann::ordered_json{{"requests", list}};
+    });
+    ScriptCommands::AddPrint("events", "print events", 0, 0, [](const ScriptCommands::Args&) {
+        auto* uploader = dynamic_cast<AnalyticsUploader*>(Core::AnalyticsSink::Current());
+        auto events = uploader ? uploader->TakeRecorded() : std::vector<nlohmann::ordered_json>{};
+        return nlohmann::ordered_json{{"events", events}};
+    });
+}
+
+} // namespace Platform::Services

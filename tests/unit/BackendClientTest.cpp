@@ -1,0 +1,176 @@
+// The backend client against the local server: the database's REST semantics, sign-in, safe
+// paths, and how every fault of the server reaches the caller.
+
+#include <chrono>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "CaseName.h"
+#include "EngineFixture.h"
+#include "LocalBackend.h"
+#include "platform/Backend.h"
+#include "platform/WebRequest.h"
+#include "platform/core/Services.h"
+
+namespace {
+
+class OnlineDevice : public Platform::Core::DeviceServices {
+public:
+    Platform::DeviceLocale SystemLocale() override { return {"en", "US"}; }
+    bool IsNetworkReachable() override { return true; }
+    void OpenURL(const std::string&) override {}
+};
+
+class BackendClientTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine->SetDeviceServices(std::make_unique<OnlineDevice>());
+    }
+    void TearDown() override {
+        server.reset();
+        Platform::Backend::SetSettings({});
+        EngineFixture::TearDown();
+    }
+
+    void Serve(const std::string& fault = "none", double timeout = 10) {
+        server.emplace(dataDir + "/tree.json", std::string(), fault);
+        ASSERT_FALSE(server->Root().empty()) << "the local backend did not start";
+        Platform::BackendSettings settings;
+        settings.databaseUrl = server->Root();
+        settings.authUrl = server->Root();
+        settings.apiKey = "test-key";
+        settings.timeoutSeconds = timeout;
+        Platform::Backend::SetSettings(settings);
+    }
+
+    // Runs frames until `done` is set (bounded by real time, as the worker answers in it).
+    template <class Flag> void Await(const Flag& done, double seconds = 20) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            Frames(1);
+            usleep(1000);
+        }
+        ASSERT_TRUE(done) << "no answer came back";
+    }
+
+    Platform::BackendTask SignIn() {
+        std::optional<Platform::BackendTask> task;
+        Platform::Backend::SignInAnonymously([&](const Platform::BackendTask& t) { task = t; });
+        Await(task);
+        return task.value_or(Platform::BackendTask{});
+    }
+
+    std::pair<Platform::BackendTask, Platform::DataSnapshot> Read(const Platform::DatabasePath& p) {
+        std::optional<std::pair<Platform::BackendTask, Platform::DataSnapshot>> result;
+        Platform::Backend::Read(p, [&](const Platform::BackendTask& t,
+                                       const Platform::DataSnapshot& s) { result.emplace(t, s); });
+        Await(result);
+        return result.value_or(std::pair<Platform::BackendTask, Platform::DataSnapshot>{});
+    }
+
+    bool Write(const Platform::DatabasePath& p, std::optional<std::string> json) {
+        std::optional<bool> ok;
+        auto done = [&](const Platform::BackendTask& t) { ok = t.Completed(); };
+        if (json)
+            Platform::Backend::Replace(p, *json, done);
+        else
+            Platform::Backend::Remove(p, done);
+        Await(ok);
+        return ok.value_or(false);
+    }
+
+    static Platform::DatabasePath Path(std::initializer_list<std::string_view> keys) {
+        return Platform::DatabasePath::Of(keys).value();
+    }
+
+    std::optional<LocalBackend> server;
+};
+
+TEST_F(BackendClientTest, DatabaseSpeaksTheRestFormAfterSignIn) {
+    Serve();
+    // Without a token the server refuses: the read faults instead of reading an empty node.
+    EXPECT_EQ(Read(Path({"connect_reward"})).first.state, Platform::BackendTask::State::Faulted);
+
+    ASSERT_TRUE(SignIn().Completed());
+    EXPECT_FALSE(Platform::Backend::CurrentUserId().empty());
+
+    auto [missingTask, missing] = Read(Path({"messages", "nobody"}));
+    EXPECT_TRUE(missingTask.Completed()) << "a missing node is an empty snapshot, not a fault";
+    EXPECT_FALSE(missing.exists);
+    EXPECT_EQ(missing.key, "nobody");
+
+    // Children come in the order of the reply's text, not sorted.
+    ASSERT_TRUE(
+        Write(Path({"messages", "dev 1"}), R"({"zeta": {"type": 1}, "alpha": {"type": 2}})"));
+    auto [task, node] = Read(Path({"messages", "dev 1"}));
+    ASSERT_TRUE(task.Completed());
+    ASSERT_EQ(node.children.size(), 2u);
+    EXPECT_EQ(node.children[0].key, "zeta");
+    EXPECT_EQ(node.children[1].key, "alpha");
+
+    // Deleting one message leaves its sibling.
+    ASSERT_TRUE(Write(Path({"messages", "dev 1", "zeta"}), std::nullopt));
+    auto [afterTask, after] = Read(Path({"messages", "dev 1"}));
+    ASSERT_EQ(after.children.size(), 1u);
+    EXPECT_EQ(after.children[0].key, "alpha");
+
+    // Not JSON is refused before it leaves the device.
+    EXPECT_FALSE(Write(Path({"users", "dev 1"}), "{not json"));
+
+    auto records = Platform::WebRequests::TakeRecords();
+    ASSERT_FALSE(records.empty());
+    for (auto& r : records) {
+        EXPECT_EQ(r.url.find("test-key"), std::string::npos) << r.url;
+        EXPECT_EQ(r.url.find("auth=") == std::string::npos ||
+                      r.url.find("auth=(token)") != std::string::npos,
+                  true)
+            << "a token in " << r.url;
+    }
+}
+
+TEST(DatabasePathTest, KeysFromOutsideCannotReachAnotherNode) {
+    using namespace std::string_view_literals;
+    for (std::string_view bad : {""sv, "a/b"sv, ".."sv, "a.b"sv, "$x"sv, "#"sv, "[0]"sv, "a]"sv,
+                                 "tab\there"sv, std::string_view("nul\0x", 5)})
+        EXPECT_FALSE(Platform::DatabasePath::Of({"messages", bad})) << bad;
+    auto path = Platform::DatabasePath::Of({"messages", "d 1", "m%2F?&"});
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->Encoded(), "messages/d%201/m%252F%3F%26");
+    EXPECT_EQ(path->LastKey(), "m%2F?&");
+}
+
+struct FaultCase {
+    std::string name;
+    std::string fault;
+};
+
+class BackendFaultTest : public BackendClientTest,
+                         public ::testing::WithParamInterface<FaultCase> {};
+
+// Every way the server can fail ends in a fault, promptly, never in a snapshot or a success.
+TEST_P(BackendFaultTest, EveryFaultFailsTheOperation) {
+    Serve(GetParam().fault, 1.5);
+    auto started = std::chrono::steady_clock::now();
+    auto signIn = SignIn();
+    auto [readTask, snapshot] = Read(Path({"messages", "dev1"}));
+    bool removed = Write(Path({"messages", "dev1", "m1"}), std::nullopt);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_FALSE(signIn.Completed());
+    EXPECT_FALSE(readTask.Completed());
+    EXPECT_FALSE(snapshot.exists);
+    EXPECT_FALSE(removed);
+    EXPECT_LT(seconds, 8) << "the time-outs did not hold";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BackendFaultTest,
+    ::testing::Values(FaultCase{"Refused", "refuse"}, FaultCase{"Hanging", "hang"},
+                      FaultCase{"Delayed", "delay"}, FaultCase{"Status500", "500"},
+                      FaultCase{"Status401", "401"}, FaultCase{"Truncated", "truncated"},
+                      FaultCase{"NotJson", "nonjson"}, FaultCase{"OverTheCap", "oversize"}),
+    NameOfCase<FaultCase>);
+
+} // namespace

@@ -1,0 +1,172 @@
+// The play flow on the real first scene: the post's mode for each state of today's play, what a
+// stage end writes into the record, and an unreadable level that charges and counts nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CaseName.h"
+#include "TestEngine.h"
+#include "app/PopupAlert.h"
+#include "app/PopupManager.h"
+#include "meta/UIController.h"
+#include "platform/Image.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/core/EngineClasses.h"
+#include "player/LXUser.h"
+#include "shell/GameClasses.h"
+
+using namespace Platform;
+using MetaGame::UIController;
+using EPOST = UIController::EPOST_STATUS;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayFlowTest : public DataTest {
+protected:
+    // The built resources, less the files named.
+    void UseBuiltResourcesWithout(const std::vector<std::string>& left) {
+        UseOwnResources();
+        const fs::path built = FINDLET_TEST_RESOURCES_DIR;
+        for (auto& entry : fs::recursive_directory_iterator(built)) {
+            fs::path rel = fs::relative(entry.path(), built);
+            if (entry.is_directory())
+                fs::create_directories(fs::path(ownResources) / rel);
+            else if (std::find(left.begin(), left.end(), rel.string()) == left.end())
+                fs::create_symlink(entry.path(), fs::path(ownResources) / rel);
+        }
+    }
+
+    void StartGame() {
+        RegisterEngineClasses();
+        RegisterGameClasses();
+        std::vector<SceneError> errors;
+        ASSERT_NE(Scene::Load("scenes/Game", errors), nullptr);
+        Frames(3);
+        App::AppCommon::SetLanguage(App::AppCommon::ELanguage::En);
+        ASSERT_NE(UIController::singleton, nullptr);
+        ASSERT_TRUE(LXUser::IsInitialize());
+    }
+
+    static bool Shown(const std::vector<Node*>& nodes, size_t i) {
+        return i < nodes.size() && nodes[i]->activeInHierarchy();
+    }
+};
+
+TEST_F(PlayFlowTest, AnUnreadableLevelReturnsToTheTitleWithNothingCounted) {
+    UseBuiltResourcesWithout({"text/level/level_4x4_1.json"});
+    StartGame();
+    int32_t cash = LXUser::Cash();
+    UIController::singleton->OnPlay();
+    Frames(2);
+
+    EXPECT_TRUE(UIController::singleton->m_Title->activeInHierarchy());
+    EXPECT_FALSE(UIController::singleton->m_IngameCanvas->activeInHierarchy());
+    auto* alert = dynamic_cast<MetaGame::PopupAlert*>(
+        MetaGame::PopupManager::GetPopup<MetaGame::PopupAlert>());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->node()->activeInHierarchy());
+    EXPECT_NE(alert->m_Contents->text().find("could not be opened"), std::string::npos);
+    EXPECT_EQ(LXUser::TodayPlayCount(), 0);
+    EXPECT_EQ(LXUser::PlayCount(), 0);
+    EXPECT_EQ(LXUser::Cash(), cash);
+    EXPECT_EQ(LXUser::LastPlayTime(), DateTime::MinValue());
+    EXPECT_EQ(LogsWith("level_4x4_1: no such level file").size(), 1u);
+}
+
+struct PostCase {
+    const char* name;
+    int lastPlayDay;
+    int todayPlayCount;
+    int playCount;
+    int paidPlayCount;
+    EPOST post;
+    bool bonusMark;
+};
+
+class PostModeTest : public PlayFlowTest, public ::testing::WithParamInterface<PostCase> {};
+
+TEST_P(PostModeTest, ShowsTheLookOfTodaysPlay) {
+    StartGame();
+    const PostCase& c = GetParam();
+    // Played an hour ago, so no new day starts under the test.
+    LXUser::SetLastPlayTime(clock->now.AddHours(-1));
+    LXUser::SetLastPlayDay(c.lastPlayDay);
+    LXUser::SetTodayPlayCount(c.todayPlayCount);
+    LXUser::SetPlayCount(c.playCount);
+    LXUser::SetPaidPlayCount(c.paidPlayCount);
+    UIController::Refresh();
+    auto& ui = *UIController::singleton;
+
+    EXPECT_EQ(UIController::postStatus, c.post);
+    EXPECT_EQ(Shown(ui.m_PostOnImgs, 0), c.post == EPOST::New);
+    EXPECT_EQ(Shown(ui.m_PostOn2Imgs, 0), c.post == EPOST::Played);
+    bool resting = c.post == EPOST::CountDown || c.post == EPOST::CommingSoon;
+    EXPECT_EQ(Shown(ui.m_PostOffImgs, 0), resting);
+    // No next day to skip to once every day is played.
+    EXPECT_EQ(Shown(ui.m_PostOffImgs, 1), c.post == EPOST::CountDown);
+    if (c.post == EPOST::CommingSoon) {
+        EXPECT_EQ(ui.m_RemaindTime->text(), "New puzzles\ncoming soon!");
+        return;
+    }
+    EXPECT_EQ(ui.m_BonusStgMark->enabled(), c.bonusMark);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ui.m_ReplayLabels[i]->activeInHierarchy(), i < c.todayPlayCount) << i;
+        EXPECT_EQ(ui.m_ReplayOnbuttons[i]->activeInHierarchy(), i >= c.todayPlayCount) << i;
+    }
+    if (c.post == EPOST::CountDown) {
+        clock->now = clock->now.AddSeconds(1);
+        Seconds(1.1); // the routine's next tick: 13 h less a second to 23:00
+        EXPECT_EQ(ui.m_RemaindTime->text(), "12:59:59");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PostModeTest,
+    ::testing::Values(PostCase{"new day", 0, 0, 0, 0, EPOST::New, false},
+                      PostCase{"one stage played", 0, 1, 1, 0, EPOST::Played, false},
+                      PostCase{"free stages done", 2, 3, 13, 10, EPOST::CountDown, true},
+                      PostCase{"just paid to continue", 2, 3, 13, 13, EPOST::Played, true},
+                      PostCase{"every day played", 500, 2, 2500, 0, EPOST::CommingSoon, false}),
+    NameOfCase<PostCase>);
+
+TEST_F(PlayFlowTest, AMissionRewardIsOneInboxMessageAndAReplayAddsNoSecond) {
+    StartGame();
+    LXUser::SetLastPlayTime(clock->now); // as the stage's start stamps it
+    size_t before = LXUser::Messages().Count();
+    UIController::OnPlayEnd(true, 0, 1);
+    const auto* message = LXUser::Messages().Find("m_0_1");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->msg, "1-2 Mission reward");
+    EXPECT_EQ(message->type, 8);
+    EXPECT_EQ(message->expire_day, 7);
+    EXPECT_EQ(message->accept, "Collect");
+    EXPECT_EQ(LXUser::GetPlayMap(0, 1), StageStatus::mission_succes);
+    EXPECT_EQ(LXUser::TodayPlayCount(), 1);
+    EXPECT_EQ(LXUser::PlayCount(), 1);
+
+    UIController::OnRePlayEnd(true, 0, 1);
+    UIController::OnRePlayEnd(false, 0, 1); // never lowers the status
+    EXPECT_EQ(LXUser::Messages().Count(), before + 1);
+    EXPECT_EQ(LXUser::GetPlayMap(0, 1), StageStatus::mission_succes);
+    EXPECT_EQ(LXUser::TodayPlayCount(), 1); // replays count nothing
+
+    UIController::OnPlayEnd(true, 0, 7);
+    EXPECT_EQ(LogsWith("[MetaGame.UIController.OnPlayEnd()] CRITICAL_ERROR").size(), 1u);
+    EXPECT_EQ(LXUser::Messages().Count(), before + 1);
+}
+
+TEST_F(PlayFlowTest, StageNamesAndLevelPaths) {
+    int size = 0;
+    EXPECT_EQ(UIController::GetStageName(1, 2, size), "8x8_1");
+    EXPECT_EQ(size, 8);
+    EXPECT_EQ(UIController::GetStageName(3, 0, size), "4x4_3");
+    EXPECT_EQ(size, 4);
+    EXPECT_EQ(UIController::LevelPath("4x4_3"), "text/level/level_4x4_3");
+}
+
+} // namespace

@@ -169,6 +169,7 @@ void Findlet::SetLocalNotification() {
 }
 
 void Findlet::RefreshText() {
+    MetaGame::UIController::Refresh();
     InGame::UIController::RefreshText();
 }
 

@@ -2,11 +2,14 @@
 // an address, the exact message body, no secrets in it, and a bounded number of posts in flight.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "LocalBackend.h"
 #include "TestEngine.h"
 #include "app/TarnRemoteReporter.h"
 #include "platform/BuildSettings.h"
@@ -52,7 +55,6 @@ const char* kHook =
         Log::Error("[Test] deep failure");
     asm volatile("" ::: "memory"); // keeps the call from becoming a jump
 }
-
 
 } // namespace
 
@@ -123,4 +125,20 @@ TEST_F(ErrorReportTest, TheApplicationReportsFromTheLogWithTheSettingsAddress) {
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_NE(posts[0].body.find("through the application"), std::string::npos);
     app.OnDestroy();
+}
+
+TEST_F(ErrorReportTest, TheLocalWebhookReceivesThePost) {
+    LocalBackend backend(dataDir + "/backend.json");
+    ASSERT_FALSE(backend.Root().empty());
+    WebRequests::SetOnline(true);
+    App::TarnRemoteReporter reporter(backend.Root() + "webhook", "Findlet", "1.0.4");
+    reporter.SendToRemote("[Test] a fault", "#0 Somewhere");
+    ASSERT_EQ(reporter.InFlight(), 1);
+    // The answer comes from another process: give it real time.
+    for (int i = 0; i < 500 && reporter.InFlight() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Frames(1);
+    }
+    EXPECT_EQ(reporter.InFlight(), 0);
+    EXPECT_TRUE(LogsWith("error:").empty());
 }

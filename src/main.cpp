@@ -162,6 +162,7 @@ int Run(const CommandLine& cl) {
     if (!cl.settingsFile.empty() &&
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
+    Platform::BuildSettings::SetErrorWebhook(settings.errorWebhook);
     // The environment can point a run at another backend without editing its settings file.
     Platform::Backend::SetSettings(Platform::Backend::FromEnvironment(settings.backend));
 

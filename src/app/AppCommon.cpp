@@ -2,20 +2,27 @@
 
 #include "app/AdManager.h"
 #include "app/AdUnits.h"
+#include "app/GamesService.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
+#include "app/TarnRemoteReporter.h"
 #include "app/TextCase.h"
 #include "data/Locale.h"
+#include "data/RemoteConfig.h"
 #include "data/Systems.h"
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
+#include "platform/BuildSettings.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Notifications.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/ScriptCommands.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 
@@ -37,6 +44,7 @@ namespace {
 namespace {
 constexpr const char* kLanguageKey = "AppCommon.Language";
 constexpr int kLanguageCount = 11; // None and the ten interface languages
+const std::string kReviewAskKey = "IsReviewAsk";
 // The development phone that the ads network serves test adverts to.
 constexpr const char* kAdTestDevice = "5C1A9E7B3D2F4A6B8C0D1E2F3A4B5C6D";
 constexpr float kInterstitialWait = 10;    // seconds an interstitial may take to load
@@ -88,10 +96,164 @@ AppCommon::ELanguage AppCommon::LanguageOf(const std::string& language, const st
 void AppCommon::InitSystem() {
     Platform::Application::SetTargetFrameRate(60);
     SetLanguage();
+    InitErrorSend();
 }
 
+AppCommon::AppCommon() = default;
+AppCommon::~AppCommon() = default;
+
 void AppCommon::OnDestroy() {
+    if (_logHandler) Platform::Log::RemoveHandler(_logHandler);
+    _logHandler = 0;
     if (instance == this) instance = nullptr;
+}
+
+// --- Review flag, social login and store page --------------------------------------------
+
+bool AppCommon::IsReviewAsk() {
+    return Platform::PlayerPrefs::GetInt(kReviewAskKey + Platform::Application::Version(), 0) == 1;
+}
+
+void AppCommon::SetIsReviewAsk(bool asked) {
+    Platform::PlayerPrefs::SetInt(kReviewAskKey + Platform::Application::Version(), asked ? 1 : 0);
+    Platform::PlayerPrefs::Save();
+}
+
+bool AppCommon::IsReviewDue(int playCount) {
+    return playCount > 0 && playCount % 6 == 0 && !IsReviewAsk();
+}
+
+bool AppCommon::IsEnabledSocialLogin() {
+    return KestrelUtil::ExtensionMethod::IntValue(
+               Statics::RemoteConfig::Get(Statics::RemoteConfigID::ENABLE_GOOGLE_PLAY)) == 1;
+}
+
+std::string AppCommon::REVIEW_URL() {
+    return Statics::Systems::Get(Statics::SystemsID::MARKET_URL_AOS);
+}
+
+// --- Rating funnel --------------------------------------------------------------------------
+
+namespace {
+// A confirm popup with its four texts; null when the scene has none.
+MetaGame::PopupConfirm* ShowConfirm(const char* title, const char* contents, const char* left,
+                                    const char* right) {
+    auto* popup = MetaGame::PopupManager::ShowPopup<MetaGame::PopupConfirm>();
+    if (!popup) return nullptr;
+    using KestrelUtil::ExtensionMethod;
+    SetLabel(popup->m_Title, TextCase::ToUpper(ExtensionMethod::Locale(title)));
+    SetLabel(popup->m_Contents, ExtensionMethod::Locale(contents));
+    SetLabel(popup->m_Label_BtnLeft, ExtensionMethod::Locale(left));
+    SetLabel(popup->m_Label_BtnRight, ExtensionMethod::Locale(right));
+    return popup;
+}
+} // namespace
+
+void AppCommon::ShowEnjoy() {
+    LogEventDirect("funnel_rate_popup");
+    auto* popup = ShowConfirm("ENJOY_TITLE", "ENJOY_CONTENTS", "ENJOY_NO", "ENJOY_YES");
+    if (!popup) return;
+    popup->event_left = [popup] {
+        popup->OnClose();
+        SendEmail();
+    };
+    popup->event_right = [this, popup] {
+        popup->OnClose();
+        LogEventDirect("funnel_rate_enjoy");
+        DelayCall([this] { ShowRateUs(); }, 0.1f);
+    };
+}
+
+void AppCommon::ShowRateUs() {
+    auto* popup = ShowConfirm("RATEUS_CONTENTS", "RATEUS_CONTENTS", "RATEUS_LATER", "RATEUS_RATE");
+    if (!popup) return;
+    popup->event_left = [popup] { popup->OnClose(); };
+    popup->event_right = [popup] {
+        popup->OnClose();
+        SetIsReviewAsk(true);
+        Platform::Device::OpenURL(REVIEW_URL());
+        LogEventDirect("funnel_rate_reveiw");
+    };
+}
+
+// --- Contact mail ---------------------------------------------------------------------------
+
+std::string AppCommon::EmailAddress() {
+    using KestrelUtil::ExtensionMethod;
+    std::string to = Statics::Systems::Get(Statics::SystemsID::HELP_TO);
+    std::string subject = EscapeURL(ExtensionMethod::Locale("EMAIL_SUBJECT"));
+    std::string body = EscapeURL(ExtensionMethod::Locale("EMAIL_BODY"));
+    std::string uid = DEVICE_UID();
+    // The line feeds and the label stay as they are; mail programs read them in a body.
+    if (!uid.empty()) body = "\n\n\n유저 정보 : " + uid + "\n\n\n" + body;
+    // The address comes from the tables: one that would add headers or recipients is refused.
+    if (to.find_first_of("?&#%\r\n ") != std::string::npos) {
+        Platform::Log::Error("[AppCommon] The contact address HELP_TO is not a plain address");
+        return {};
+    }
+    return "mailto:" + to + "?subject=" + subject + "&body=" + body;
+}
+
+void AppCommon::SendEmail() {
+    std::string address = EmailAddress();
+    if (!address.empty()) Platform::Device::OpenURL(address);
+}
+
+// --- Games service --------------------------------------------------------------------------
+
+void AppCommon::Social_Login() {
+    (void)IsEnabledSocialLogin();
+}
+
+void AppCommon::Social_ShowAchivementsUI() {
+    if (!GamesService::IsAuthenticated()) Social_Login();
+}
+
+void AppCommon::Social_ShowLeaderboardUI() {
+    if (!GamesService::IsAuthenticated()) Social_Login();
+}
+
+void AppCommon::Social_PostLeaderboard(const std::string&, long) {}
+
+// --- Reminders ------------------------------------------------------------------------------
+
+void AppCommon::RegistLocalNotification(int id, const std::string& title, const std::string& body,
+                                        Platform::DateTime fireTime) {
+    int64_t delayMs = fireTime.SecondsSince(Platform::Time::Now()) * 1000;
+    Platform::NotificationStyle style;
+    style.background = {0, 0, 0, 1};
+    style.channel = "default";
+    Platform::Notifications::Schedule(id, delayMs, title, body, style);
+}
+
+void AppCommon::CancelAllLocalNotification() {
+    for (int id = 1; id <= 10; ++id)
+        Platform::Notifications::Cancel(id);
+    Platform::Notifications::ClearShown();
+}
+
+// --- Error reports --------------------------------------------------------------------------
+
+void AppCommon::InitErrorSend() {
+    if (_logHandler) return;
+    _reporter = std::make_unique<TarnRemoteReporter>(
+        Platform::BuildSettings::ErrorWebhook(), ProductName(), Platform::Application::Version());
+    // The log may be written from a worker thread: the report is handed to the main thread.
+    _logHandler = Platform::Log::AddHandler(
+        [this, alive = std::weak_ptr<bool>(_alive)](Platform::LogType type, const std::string& text,
+                                                    const std::string& stack) {
+            if (type != Platform::LogType::Error && type != Platform::LogType::Exception) return;
+            Platform::MainThread::Post([this, alive, type, text, stack] {
+                if (alive.lock()) LogMessageReceiver(text, stack, type);
+            });
+        });
+}
+
+void AppCommon::LogMessageReceiver(const std::string& condition, const std::string& stackTrace,
+                                   Platform::LogType type) {
+    if (type != Platform::LogType::Error && type != Platform::LogType::Exception) return;
+    if (_reporter) _reporter->SendToRemote(condition, stackTrace);
+    Platform::Backend::CrashLog(condition + stackTrace);
 }
 
 std::string AppCommon::EscapeURL(std::string_view text) {
@@ -271,6 +433,16 @@ void AppCommon::Reflect() {
     Platform::Inspector::RegisterStatic(
         "AppCommon.Language", [] { return Platform::Json(int(Language())); },
         "App.AppCommon.Language");
+    Platform::ScriptCommands::AddPrint(
+        "notifications", "print notifications", 0, 0, [](const Platform::ScriptCommands::Args&) {
+            auto list = nlohmann::ordered_json::array();
+            for (const auto& entry : Platform::Notifications::Scheduled())
+                list.push_back({{"id", entry.id},
+                                {"title", entry.title},
+                                {"body", entry.body},
+                                {"fire", entry.fire.ToString()}});
+            return nlohmann::ordered_json{{"notifications", list}};
+        });
 }
 
 } // namespace App

@@ -4,6 +4,7 @@
 // Findlet derives from it for this game.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,12 @@
 #include "kestrel/ELanguage.h"
 #include "platform/Backend.h"
 #include "platform/Component.h"
+#include "platform/DateTime.h"
+#include "platform/Log.h"
 
 namespace App {
+
+class TarnRemoteReporter;
 
 class AppCommon : public Platform::Behaviour, public GameAnalytics {
 public:
@@ -21,6 +26,9 @@ public:
     using CALLBACK_BOOLEAN = std::function<void(bool)>;
 
     static AppCommon* instance;
+
+    AppCommon();
+    ~AppCommon() override;
 
     // The interface language; the setter stores it in the preference store at once
     // ("AppCommon.Language").
@@ -40,6 +48,43 @@ public:
     // The device's unique identifier with every "-" removed: the player's key online and in
     // contact mails.
     static std::string DEVICE_UID();
+
+    // Whether the player pressed the rate button in this version ("IsReviewAsk" + version).
+    static bool IsReviewAsk();
+    static void SetIsReviewAsk(bool asked);
+    static bool IsEnabledSocialLogin(); // the remote setting ENABLE_GOOGLE_PLAY is 1
+    static std::string REVIEW_URL();    // the store page of the game
+
+    // Whether the stage-clear popup's close asks for a rating: every sixth play, until the
+    // player rated this version.
+    static bool IsReviewDue(int playCount);
+    // The rating funnel: the enjoy question, then the rate request.
+    void ShowEnjoy();
+    void ShowRateUs();
+    // The contact mail, opened in the device's mail program.
+    static void SendEmail();
+    static std::string EmailAddress(); // the mailto address SendEmail opens
+
+    // Games service: only the entry points; nothing is signed in on this platform.
+    static void Social_Login();
+    static void Social_Logout() {}
+    static void Social_ShowAchivementsUI();
+    static void Social_ShowLeaderboardUI();
+    static void Social_PostLeaderboard(const std::string& boardID, long score);
+
+    // Reminders, through the device's notification service.
+    static void RegistLocalNotification(int id, const std::string& title, const std::string& body,
+                                        Platform::DateTime fireTime);
+    static void CancelAllLocalNotification();
+
+    // Error reports: the reporter, fed from the engine log.
+    void InitErrorSend();
+    void LogMessageReceiver(const std::string& condition, const std::string& stackTrace,
+                            Platform::LogType type);
+    // The name that error reports give the game.
+    virtual std::string ProductName() const { return "Findlet"; }
+    // The texts of the screens, after a language change.
+    virtual void RefreshText() {}
 
     // Hooks that the game's subclass overrides.
     virtual void Init() { InitSystem(); }
@@ -124,6 +169,9 @@ public:
     static void Reflect();
 
 private:
+    std::unique_ptr<TarnRemoteReporter> _reporter;
+    int _logHandler = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true); // for reports queued late
     Platform::Routine Co_ShowInterstitial(std::string adsId);
     Platform::Routine Co_ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);
     Platform::RoutineId _interstitialRoutine{};

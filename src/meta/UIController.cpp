@@ -10,6 +10,7 @@
 #include "app/LXSoundManager.h"
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
+#include "app/PopupOption.h"
 #include "app/SoundManager.h"
 #include "app/TextCase.h"
 #include "data/GameSystems.h"
@@ -373,6 +374,11 @@ void UIController::OnSelectLanguage() {
         PopupManager::ShowPopup("PopupLanguage");
 }
 
+void UIController::OnClickOption() {
+    SoundManager::PlayFX_BTN();
+    PopupManager::ShowPopup<PopupOption>();
+}
+
 void UIController::OnTutorial() {
     SoundManager::PlayFX_BTN();
     PopupManager::ShowPopup<PopupTutorial>();
@@ -647,6 +653,7 @@ void UIController::Reflect() {
         .Handler("OnPlayAds", &UIController::OnPlayAds)
         .Handler("OnSelectStage", &UIController::OnSelectStage)
         .Handler("OnSelectLanguage", &UIController::OnSelectLanguage)
+        .Handler("OnClickOption", &UIController::OnClickOption)
         .Handler("OnTutorial", &UIController::OnTutorial)
         .Handler("OnAchivement", &UIController::OnAchivement)
         .Handler("OnRanking", &UIController::OnRanking)

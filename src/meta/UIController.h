@@ -87,6 +87,7 @@ public:
     void OnPlayAds();
     void OnSelectStage();
     void OnSelectLanguage();
+    void OnClickOption(); // the settings: music, effects, language, rating and contact
     void OnTutorial();
     void OnAchivement();
     void OnRanking();

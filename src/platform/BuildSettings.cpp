@@ -6,6 +6,7 @@ namespace {
 struct Values {
     std::string market;
     std::string backend;
+    std::string errorWebhook;
 };
 Values& values() {
     static Values v;
@@ -25,6 +26,13 @@ const std::string& BuildSettings::Backend() {
 }
 void BuildSettings::SetBackend(std::string backend) {
     values().backend = std::move(backend);
+}
+
+const std::string& BuildSettings::ErrorWebhook() {
+    return values().errorWebhook;
+}
+void BuildSettings::SetErrorWebhook(std::string url) {
+    values().errorWebhook = std::move(url);
 }
 
 } // namespace Platform

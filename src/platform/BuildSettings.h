@@ -15,6 +15,11 @@ public:
     // "available" or "unavailable"; empty when the command line did not choose.
     static const std::string& Backend();
     static void SetBackend(std::string backend);
+
+    // The chat webhook that error reports are posted to, from the run's settings file; empty
+    // sends none. It holds the webhook's secret: never log it or build it into the program.
+    static const std::string& ErrorWebhook();
+    static void SetErrorWebhook(std::string url);
 };
 
 } // namespace Platform

@@ -9,14 +9,33 @@
 namespace Platform {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // Where an anchor sits inside a box, as fractions from the left and from the top:
 // UpperLeft (0, 0), MiddleCenter (0.5, 0.5), LowerRight (1, 1).
 Vec2 AnchorFraction(TextAnchor anchor);
+
+// The face family a label draws with. Each has every glyph of its languages; Han characters
+// take the regional forms of the face. Locale follows the interface language's face, which the
+// game sets for every such label at once (Text::SetLocaleTypeface).
+enum class Typeface {
+    Locale,
+    Latin,
+    Thai,
+    Japanese,
+    Korean,
+    SimplifiedChinese,
+    TraditionalChinese
+};
 
 class Text : public Graphic {
 public:
@@ -28,9 +47,18 @@ public:
     std::string font = "regular"; // font role: "regular" or "bold"
     int fontSize = 32;            // reference units
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;             // wrap at the rectangle's width
-    bool richText = true;         // honour <color=…> markup
+    bool wrap = true;     // wrap at the rectangle's width
+    bool richText = true; // honour <color=…> markup
     float lineSpacing = 1.0f;
+    Typeface typeface = Typeface::Locale;
+
+    // The face of labels that follow the language; Latin until the game sets one.
+    static Typeface LocaleTypeface();
+    static void SetLocaleTypeface(Typeface typeface);
+    // The face this label draws with now.
+    Typeface ResolvedTypeface() const {
+        return typeface == Typeface::Locale ? LocaleTypeface() : typeface;
+    }
 
     // The size the text needs: unwrapped width, and the height at the current width.
     Vec2 PreferredSize() const;

@@ -4,14 +4,15 @@
 #include "app/AdUnits.h"
 #include "app/BuildSetting.h"
 #include "app/LXSoundManager.h"
+#include "app/LocaleFontAssets.h"
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
 #include "data/Database.h"
 #include "data/ServerData.h"
 #include "data/Systems.h"
 #include "ingame/LevelViewer.h"
-#include "ingame/PendingCall.h"
 #include "ingame/UIController.h"
+#include "kestrel/ExtensionMethod.h"
 #include "meta/UIController.h"
 #include "platform/Application.h"
 #include "platform/ClassRegistry.h"
@@ -19,6 +20,7 @@
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
+#include "platform/Notifications.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
@@ -35,6 +37,7 @@ void Findlet::Init() {
     InitSystem();
     instance = this;
     ForceMarketLanguage();
+    App::LocaleFontAssets::Refresh();
     App::SoundManager::Init();
     App::LXSoundManager::AssignClipID();
     App::SoundManager::PlayBGM(App::LXSoundManager::BGM_title);
@@ -90,7 +93,7 @@ Platform::Routine Findlet::Co_InitProcess() {
     if (!InGame::LevelViewer::OpenPending()) MetaGame::UIController::ShowTitle();
     StartRoutine(Co_InitializeBackend());
     co_await Platform::WaitUntil{[this] { return !_adsStarting; }};
-    InGame::PendingCall("Findlet.SetLocalNotification()");
+    SetLocalNotification();
     Backend_RegistMessage(nullptr);
 }
 
@@ -153,6 +156,22 @@ Platform::Routine Findlet::Co_InitializeBackend() {
     LogEventDirect("funnel_init_1_5");
     MetaGame::UIController::Refresh();
     isProcessInBackend = false;
+}
+
+void Findlet::SetLocalNotification() {
+    static constexpr int kDays[] = {1, 2, 3, 4, 5, 6, 7, 10, 17};
+    Platform::Notifications::ClearShown();
+    CancelAllLocalNotification();
+    Platform::DateTime base = Platform::Time::Now().Date().AddHours(12);
+    std::string title = KestrelUtil::ExtensionMethod::Locale("TITLE_POST_LABEL");
+    std::string body = KestrelUtil::ExtensionMethod::Locale("LOCAL_NOTIFICATION_TITLE");
+    for (int i = 0; i < 9; ++i)
+        RegistLocalNotification(i + 1, title, body, base.AddDays(kDays[i]));
+}
+
+void Findlet::RefreshText() {
+    MetaGame::UIController::Refresh();
+    InGame::UIController::RefreshText();
 }
 
 void Findlet::HideTitle() {

@@ -3,6 +3,8 @@
 // title screen once the static tables and the player record are loaded, and saves the record
 // whenever the app may be ended (background, focus lost, quit).
 
+#include <string>
+
 #include "app/AppCommon.h"
 
 namespace Platform {
@@ -24,6 +26,7 @@ public:
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
+    void RefreshText() override;
     void HideTitle() override;
 
     // Adverts of the build's market, the banner at the top.
@@ -35,6 +38,11 @@ public:
     // The static data loader's completion: on success the record loads and the title screen
     // shows; on failure start-up stops with an error line and an alert whose OK quits.
     void StartInitProcess(bool isSuccess);
+
+    // Replaces the reminder series: nine reminders from 12:00 today, 1 to 7, 10 and 17 days on.
+    static void SetLocalNotification();
+    static void Social_IncreasAchievements(const std::string&, int) {}
+    static void Social_DoAchievements(const std::string&) {}
 
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;

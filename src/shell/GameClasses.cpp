@@ -4,10 +4,15 @@
 #include "app/AppCommon.h"
 #include "app/FastButton.h"
 #include "app/Loading.h"
+#include "app/LocaleFont.h"
+#include "app/LocaleFontAssets.h"
+#include "app/LocaleImage.h"
 #include "app/Popup.h"
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
+#include "app/PopupLanguage.h"
 #include "app/PopupManager.h"
+#include "app/PopupOption.h"
 #include "app/PressedSoundButton.h"
 #include "app/SoundManager.h"
 #include "app/SpriteAnimator.h"
@@ -36,6 +41,11 @@ void RegisterGameClasses() {
     MetaGame::Popup::Reflect();
     MetaGame::PopupAlert::Reflect();
     MetaGame::PopupConfirm::Reflect();
+    MetaGame::PopupLanguage::Reflect();
+    MetaGame::PopupOption::Reflect();
+    App::LocaleFontAssets::Reflect();
+    App::LocaleFont::Reflect();
+    App::LocaleImage::Reflect();
     MetaGame::PopupManager::Reflect();
     RegisterMetaClasses();
     RegisterDataClasses();

@@ -1,14 +1,20 @@
 // What a player would see, checked over every language: every interface text has glyphs in the
-// fonts the renderer picks for it, and the first scene's texts fit their boxes on the screen,
-// also in the quit dialog in each of the ten languages.
+// face of its language, and the first scene's texts fit their boxes on the screen, also in the
+// quit, option and language dialogs in each of the ten languages. FINDLET_SWEEP_SHOTS names a
+// folder to keep a screenshot of each dialog in each language.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "app/AppCommon.h"
+#include "app/LocaleFontAssets.h"
+#include "app/PopupLanguage.h"
 #include "app/PopupManager.h"
+#include "app/PopupOption.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/UIController.h"
 #include "platform/ClassRegistry.h"
@@ -17,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/core/EngineClasses.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/SdlTextMeasurer.h"
 #include "platform/text/TextLayout.h"
@@ -29,6 +36,17 @@ namespace {
 
 const char* const kColumns[] = {"en", "ko", "ja", "zh_simp", "zh_trad",
                                 "de", "fr", "es", "th",      "id_"};
+// The face each column draws with, in the same order.
+const Typeface kFaces[] = {Typeface::Latin,
+                           Typeface::Korean,
+                           Typeface::Japanese,
+                           Typeface::SimplifiedChinese,
+                           Typeface::TraditionalChinese,
+                           Typeface::Latin,
+                           Typeface::Latin,
+                           Typeface::Latin,
+                           Typeface::Thai,
+                           Typeface::Latin};
 
 // Decodes one UTF-8 sequence; the layout has already rejected nothing, so text is valid.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
@@ -60,6 +78,7 @@ protected:
         node.GetComponentsInChildren(texts, false);
         for (Text* t : texts) {
             if (!t->isActiveAndEnabled() || t->text().empty()) continue;
+            ExpectGlyphs(t->text(), t->ResolvedTypeface(), context + ": " + t->node()->Path());
             const Rect& box = t->node()->rect();
             Vec2 need = engine->textMeasurer()->Measure(*t, t->wrap ? box.w : 0);
             EXPECT_LE(need.y, box.h + 1) << context << ": " << t->node()->Path() << " \""
@@ -75,6 +94,27 @@ protected:
         }
     }
 
+    // Every character of the text, laid out in that face, has a glyph in the face it lands in.
+    void ExpectGlyphs(const std::string& value, Typeface face, const std::string& context) {
+        Sdl::TextStyle style;
+        style.typeface = face;
+        auto layout = Sdl::LayoutText(*fonts, value, style, 0);
+        for (auto& line : layout.lines)
+            for (auto& run : line.runs)
+                for (size_t i = 0; i < run.utf8.size();) {
+                    char32_t cp = NextCodePoint(run.utf8, i);
+                    if (IsLayoutOnly(cp)) continue;
+                    EXPECT_TRUE(fonts->HasGlyph(run.face, cp))
+                        << context << " U+" << std::hex << uint32_t(cp) << " has no glyph";
+                }
+    }
+
+    void KeepScreenshot(const std::string& name) {
+        const char* folder = std::getenv("FINDLET_SWEEP_SHOTS");
+        if (!folder || !*folder) return;
+        EXPECT_TRUE(Sdl::SaveScreenshot(std::string(folder) + "/" + name));
+    }
+
     std::shared_ptr<Sdl::FontLibrary> fonts;
 };
 
@@ -86,21 +126,16 @@ TEST_F(ScreenSweepTest, EveryInterfaceTextHasItsGlyphs) {
     ASSERT_TRUE(text);
     auto rows = Json::parse(*text, nullptr, false);
     ASSERT_TRUE(rows.is_array());
-    Sdl::TextStyle style;
-    for (auto& row : rows) {
-        for (const char* column : kColumns) {
-            std::string value = row.value(column, "");
-            auto layout = Sdl::LayoutText(*fonts, value, style, 0);
-            for (auto& line : layout.lines)
-                for (auto& run : line.runs)
-                    for (size_t i = 0; i < run.utf8.size();) {
-                        char32_t cp = NextCodePoint(run.utf8, i);
-                        if (IsLayoutOnly(cp)) continue;
-                        EXPECT_TRUE(fonts->HasGlyph(run.face, cp))
-                            << row.value("key", "") << " (" << column << ") U+" << std::hex
-                            << uint32_t(cp) << " has no glyph";
-                    }
-        }
+    for (auto& row : rows)
+        for (size_t c = 0; c < std::size(kColumns); ++c)
+            ExpectGlyphs(row.value(kColumns[c], ""), kFaces[c],
+                         row.value("key", "") + " (" + kColumns[c] + ")");
+}
+
+TEST_F(ScreenSweepTest, EachLanguageDrawsInItsOwnFace) {
+    for (size_t c = 0; c < std::size(kColumns); ++c) {
+        App::AppCommon::SetLanguage(Language(c + 1));
+        EXPECT_EQ(App::LocaleFontAssets::currentFont(), kFaces[c]) << kColumns[c];
     }
 }
 
@@ -118,6 +153,31 @@ TEST_F(ScreenSweepTest, TheFirstSceneAndTheQuitDialogFitInEveryLanguage) {
         App::AppCommon::instance->ShowQuitPopup();
         Frames(30); // past the show animation
         ExpectTextsFit(*scene, std::string("quit dialog in ") + kColumns[lang - 1]);
+        MetaGame::PopupManager::HidePopup();
+        Frames(30);
+    }
+}
+
+TEST_F(ScreenSweepTest, TheOptionAndLanguageDialogsFitInEveryLanguage) {
+    RegisterEngineClasses();
+    RegisterGameClasses();
+    std::vector<SceneError> errors;
+    Node* scene = Scene::Load("scenes/Game", errors);
+    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front().ToString());
+    Frames(10);
+    for (int lang = int(Language::En); lang <= int(Language::Id); ++lang) {
+        std::string column = kColumns[lang - 1];
+        App::AppCommon::SetLanguage(Language(lang));
+        App::LocaleFontAssets::Refresh();
+        ASSERT_TRUE(MetaGame::PopupManager::ShowPopup<MetaGame::PopupOption>());
+        Frames(30);
+        ExpectTextsFit(*scene, "option dialog in " + column);
+        KeepScreenshot("option_" + column + ".png");
+        ASSERT_TRUE(MetaGame::PopupManager::ShowPopup<MetaGame::PopupLanguage>());
+        Frames(30);
+        ExpectTextsFit(*scene, "language dialog in " + column);
+        KeepScreenshot("language_" + column + ".png");
+        MetaGame::PopupManager::HidePopup();
         MetaGame::PopupManager::HidePopup();
         Frames(30);
     }

@@ -27,6 +27,15 @@ template <class T> ClassBuilder<T> EngineClass(const std::string& name) {
     return ClassBuilder<T>(name, "Platform." + name);
 }
 
+const std::map<std::string, Typeface> kTypefaces{
+    {"Locale", Typeface::Locale},
+    {"Latin", Typeface::Latin},
+    {"Thai", Typeface::Thai},
+    {"Japanese", Typeface::Japanese},
+    {"Korean", Typeface::Korean},
+    {"SimplifiedChinese", Typeface::SimplifiedChinese},
+    {"TraditionalChinese", Typeface::TraditionalChinese},
+};
 const std::map<std::string, TextAnchor> kAnchors{
     {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
     {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
@@ -69,7 +78,8 @@ void RegisterGraphics() {
         .Enum("alignment", &Text::alignment, kAnchors)
         .Property("wrap", &Text::wrap)
         .Property("richText", &Text::richText)
-        .Property("lineSpacing", &Text::lineSpacing);
+        .Property("lineSpacing", &Text::lineSpacing)
+        .Enum("typeface", &Text::typeface, kTypefaces);
 
     EngineClass<Shadow>("Shadow")
         .Base<Component>()

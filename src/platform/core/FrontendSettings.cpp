@@ -113,6 +113,8 @@ bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std
             if (!ReadText(value, "language", s.locale.language, error)) return false;
         } else if (key == "region") {
             if (!ReadText(value, "region", s.locale.region, error)) return false;
+        } else if (key == "errorWebhook") {
+            if (!ReadText(value, "errorWebhook", s.errorWebhook, error)) return false;
         } else if (key == "network") {
             if (!value.is_boolean()) return Fail(error, "\"network\" must be true or false");
             s.network = value.get<bool>();

@@ -27,12 +27,14 @@ struct FrontendSettings {
     bool network = true;
     AdSettings ads;
     BackendSettings backend;
+    std::string errorWebhook; // the address error reports are posted to; empty sends none
 
     // Reads a settings file: {"language", "region", "safeArea": {"top", "bottom"},
     // "screen": [w, h], "network", "ads": {"fill", "loadSeconds", "failureRate",
     // "videoSeconds"}, "backend": {"databaseUrl", "authUrl", "tokenUrl", "apiKey", "namespace",
-    // "analyticsUrl", "plainFetch", "timeoutSeconds"}}; keys left out keep their defaults.
-    // False with a one-line reason for an unreadable file, a wrong type or an unknown key.
+    // "analyticsUrl", "plainFetch", "timeoutSeconds"}, "errorWebhook"}; keys left out keep
+    // their defaults. False with a one-line reason for an unreadable file, a wrong type or an
+    // unknown key.
     static bool Load(const std::string& path, FrontendSettings& out, std::string& error);
     static bool Parse(const std::string& text, FrontendSettings& out, std::string& error);
 };

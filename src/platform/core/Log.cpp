@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include "platform/core/StackTrace.h"
+
 #include <mutex>
 #include <vector>
 
@@ -47,11 +49,17 @@ void Log::Info(std::string_view text) {
 void Log::Warning(std::string_view text) {
     Emit(LogType::Warning, text, {});
 }
+// Errors carry the stack of the code that logged them (this file's frames left out), so that
+// a report can tell one fault from another.
 void Log::Error(std::string_view text) {
-    Emit(LogType::Error, text, {});
+    Emit(LogType::Error, text, Core::CaptureStack(1));
 }
 void Log::Exception(std::string_view text, std::string_view stack) {
-    Emit(LogType::Exception, text, stack);
+    if (!stack.empty()) {
+        Emit(LogType::Exception, text, stack);
+        return;
+    }
+    Emit(LogType::Exception, text, Core::CaptureStack(1));
 }
 
 int Log::AddHandler(Handler handler) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Utf8.h"
 #include "platform/core/EngineCore.h"
@@ -68,6 +69,21 @@ Vec2 Text::PreferredSize() const {
     float width = node() ? node()->rect().w : 0;
     if (!wrap || width <= 0 || unwrapped.x <= width) return unwrapped;
     return {unwrapped.x, Core::MeasureText(*this, width).y};
+}
+
+namespace {
+Typeface localeTypeface = Typeface::Latin;
+[[maybe_unused]] const bool kTypefaceReset =
+    Engine::RegisterReset([] { localeTypeface = Typeface::Latin; });
+} // namespace
+
+Typeface Text::LocaleTypeface() {
+    return localeTypeface;
+}
+
+void Text::SetLocaleTypeface(Typeface typeface) {
+    // Locale itself names no face; the labels that follow it must resolve to one.
+    localeTypeface = typeface == Typeface::Locale ? Typeface::Latin : typeface;
 }
 
 Vec2 AnchorFraction(TextAnchor anchor) {

@@ -9,6 +9,8 @@
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/core/InputRouter.h"
+#include "platform/core/NotificationStore.h"
+#include "platform/sdl/DesktopNotifier.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDeviceServices.h"
 #include "platform/sdl/SdlEventRouter.h"
@@ -84,6 +86,7 @@ void InstallServices(Core::EngineCore& engine, const std::shared_ptr<FontLibrary
     engine.SetAudioDevice(std::make_unique<SdlAudioDevice>());
     Services::AdSimulator::Install(device ? device->ads : Core::AdSettings{});
     Services::InstallAnalytics(Backend::Settings());
+    Core::NotificationStore::SetPresenter(std::make_unique<DesktopNotifier>());
     if (!device) {
         engine.SetDeviceServices(std::make_unique<SdlDeviceServices>());
         return;

@@ -94,7 +94,7 @@ bool TextCache::Matches(const Entry& entry, const Key& key) {
     const TextStyle &a = k.style, &b = key.style;
     return k.text == key.text && a.bold == b.bold && a.pixelSize == b.pixelSize &&
            a.richText == b.richText && a.lineSpacing == b.lineSpacing &&
-           a.alignment == b.alignment && k.wrapWidth == key.wrapWidth &&
+           a.alignment == b.alignment && a.typeface == b.typeface && k.wrapWidth == key.wrapWidth &&
            (entry.label.tintable || k.color == key.color);
 }
 

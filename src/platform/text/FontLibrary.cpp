@@ -24,6 +24,8 @@ FaceFile FileOf(FontFace face) {
         return {face.bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", 1, "Hang"};
     case FontFamily::CjkChinese:
         return {face.bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", 2, "Hani"};
+    case FontFamily::CjkTraditional:
+        return {face.bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc", 3, "Hani"};
     case FontFamily::Latin:
         break;
     }

@@ -14,7 +14,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace Platform::Sdl {
 
 // Which family a character is drawn with; the CJK variants differ in regional glyph forms.
-enum class FontFamily { Latin, Thai, CjkJapanese, CjkKorean, CjkChinese };
+enum class FontFamily { Latin, Thai, CjkJapanese, CjkKorean, CjkChinese, CjkTraditional };
 
 struct FontFace {
     FontFamily family = FontFamily::Latin;

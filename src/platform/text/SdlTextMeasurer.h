@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/Text.h"
 #include "platform/core/Services.h"
 #include "platform/text/FontLibrary.h"
 
@@ -31,6 +32,7 @@ private:
         bool richText;
         float lineSpacing;
         float wrapPixels;
+        Typeface typeface;
     };
     struct KeyView {
         std::string_view text;
@@ -39,6 +41,7 @@ private:
         bool richText;
         float lineSpacing;
         float wrapPixels;
+        Typeface typeface;
     };
     // Compares stored keys and views alike, through one tuple type (comparing tuples of
     // different element types does not build with every standard library and compiler).
@@ -48,8 +51,8 @@ private:
             return Tie(a) < Tie(b);
         }
         template <class K> static auto Tie(const K& k) {
-            return std::tuple<std::string_view, bool, int, bool, float, float>(
-                k.text, k.bold, k.pixelSize, k.richText, k.lineSpacing, k.wrapPixels);
+            return std::tuple<std::string_view, bool, int, bool, float, float, Typeface>(
+                k.text, k.bold, k.pixelSize, k.richText, k.lineSpacing, k.wrapPixels, k.typeface);
         }
     };
     std::map<Key, Vec2, KeyLess> cache_;

@@ -136,6 +136,26 @@ bool CanBreakBefore(char32_t prev, char32_t cur, bool anywhere) {
 
 // --- Faces --------------------------------------------------------------------------------
 
+// The family that a face draws its own script and Latin letters with; Thai has no Latin
+// letters of its own, so they fall back to the Latin face.
+FontFamily PrimaryFamily(Typeface typeface) {
+    switch (typeface) {
+    case Typeface::Japanese:
+        return FontFamily::CjkJapanese;
+    case Typeface::Korean:
+        return FontFamily::CjkKorean;
+    case Typeface::SimplifiedChinese:
+        return FontFamily::CjkChinese;
+    case Typeface::TraditionalChinese:
+        return FontFamily::CjkTraditional;
+    case Typeface::Thai:
+    case Typeface::Latin:
+    case Typeface::Locale:
+        break;
+    }
+    return FontFamily::Latin;
+}
+
 FontFamily CjkVariant(const std::vector<Char>& chars) {
     bool hangul = false;
     for (auto& c : chars) {
@@ -147,9 +167,13 @@ FontFamily CjkVariant(const std::vector<Char>& chars) {
 
 // The face of every character: by script, neutral characters joining their neighbours, and a
 // face that has the glyph when the script's own lacks it (symbols, stray scripts).
-std::vector<FontFace> AssignFaces(FontLibrary& fonts, const std::vector<Char>& chars, bool bold) {
-    FontFamily cjk = CjkVariant(chars);
-    std::vector<FontFace> faces(chars.size(), FontFace{FontFamily::Latin, bold});
+// A CJK face draws the whole label, Latin letters included, so that one language's text has
+// one look; a Latin or Thai face leaves Han, kana and hangul to the CJK face their text asks for.
+std::vector<FontFace> AssignFaces(FontLibrary& fonts, const std::vector<Char>& chars, bool bold,
+                                  Typeface typeface) {
+    FontFamily primary = PrimaryFamily(typeface);
+    FontFamily cjk = primary != FontFamily::Latin ? primary : CjkVariant(chars);
+    std::vector<FontFace> faces(chars.size(), FontFace{primary, bold});
     std::vector<bool> neutral(chars.size());
     for (size_t i = 0; i < chars.size(); ++i) {
         char32_t c = chars[i].cp;
@@ -313,6 +337,7 @@ TextStyle TextStyle::Of(const Text& text, float scale) {
     style.richText = text.richText;
     style.lineSpacing = text.lineSpacing;
     style.alignment = text.alignment;
+    style.typeface = text.ResolvedTypeface();
     return style;
 }
 
@@ -322,7 +347,7 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle
     layout.pixelSize = style.pixelSize;
     std::vector<Char> chars = ParseMarkup(text, style.richText, layout.colors);
     if (chars.empty()) return layout;
-    std::vector<FontFace> faces = AssignFaces(fonts, chars, style.bold);
+    std::vector<FontFace> faces = AssignFaces(fonts, chars, style.bold, style.typeface);
     layout.lines = LineBreaker(fonts, chars, faces, style.pixelSize, wrapWidth).Run();
 
     // Every line gets the tallest metrics of the faces the text uses, so lines keep an even

@@ -19,6 +19,7 @@ struct TextStyle {
     bool richText = true;
     float lineSpacing = 1;
     TextAnchor alignment = TextAnchor::MiddleCenter;
+    Typeface typeface = Typeface::Latin; // resolved: never Locale
 
     // The style of a label rasterised at scale screen pixels per reference unit.
     static TextStyle Of(const Text& text, float scale);

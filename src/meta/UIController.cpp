@@ -116,10 +116,10 @@ public:
     void PlayIngame(int day, int stage) override { UIController::PlayIngame(day, stage); }
     void ShowTitle() override { UIController::ShowTitle(); }
     Platform::DateTime NextAvailableTime() override { return nextAvailableTm(); }
-    // The rate prompt belongs to the settings dialogs, which this build does not have yet: the
-    // player counts as asked, so no prompt is offered.
-    bool IsReviewAsk() override { return true; }
-    void ShowEnjoy() override { InGame::PendingCall("AppCommon.ShowEnjoy()"); }
+    bool IsReviewAsk() override { return App::AppCommon::IsReviewAsk(); }
+    void ShowEnjoy() override {
+        if (auto* app = App::AppCommon::instance) app->ShowEnjoy();
+    }
 };
 
 UIController::UIController() = default;

@@ -4,12 +4,14 @@
 
 #include "CaseName.h"
 #include "MetaFixture.h"
+#include "app/AppCommon.h"
 #include "app/PopupAlert.h"
 #include "meta/PopupNoCoin.h"
 #include "meta/PopupStageClear.h"
 #include "meta/TopHud.h"
 #include "meta/UIController.h"
 #include "platform/Text.h"
+#include "player/LXUser.h"
 
 using MetaGame::PopupAlert;
 using MetaGame::PopupManager;
@@ -174,6 +176,26 @@ TEST_F(StageClearTest, ClosingReturnsToTheTitleAndSaves) {
     Seconds(0.5);
     EXPECT_FALSE(Shown(p->node()));
     EXPECT_TRUE(MetaGame::UIController::singleton->m_Title->activeInHierarchy());
+}
+
+TEST_F(StageClearTest, ClosingAfterEverySixthPlayAsksForAReviewUntilTheRateButton) {
+    struct Case {
+        int playCount;
+        bool asked;
+        bool prompt;
+    };
+    for (auto c : {Case{12, false, true}, Case{13, false, false}, Case{12, true, false}}) {
+        App::AppCommon::SetIsReviewAsk(c.asked);
+        LXUser::SetPlayCount(c.playCount);
+        Open(3, 0, 10, 0, 0);
+        Press("PopupStageClear.OnClose");
+        Seconds(0.5);
+        EXPECT_EQ(Top(), c.prompt ? "PopupConfirm" : "") << c.playCount << (c.asked ? " asked" : "");
+        while (!Stack().empty()) {
+            PopupManager::HidePopup();
+            Seconds(0.5);
+        }
+    }
 }
 
 } // namespace

@@ -50,13 +50,6 @@ SDL_Point InitialWindowSize() {
     return {std::max(w, 180), std::max(h, 320)};
 }
 
-// Why the window cannot run: logged, and on standard error too, since no log handler may be
-// listening yet.
-void ReportFailure(const std::string& text) {
-    Log::Error(text);
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "findlet: %s", text.c_str());
-}
-
 std::string DefaultDataFolder() {
     char* pref = SDL_GetPrefPath("Findlet", "Findlet");
     if (!pref) return "findlet-data";
@@ -162,13 +155,13 @@ int RunInWindow(const DesktopOptions& options) {
         recorder = std::make_unique<SessionRecorder>();
         std::string error;
         if (!recorder->Open(options.recordFile, error)) {
-            ReportFailure(error);
+            Log::Error(error);
             return 2;
         }
     }
     Window w;
     if (!OpenWindow(w, options.title)) {
-        ReportFailure(std::string("Cannot open the window: ") + SDL_GetError());
+        Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
     }
     Core::EngineConfig config = options.engine;
@@ -202,14 +195,25 @@ int RunInWindow(const DesktopOptions& options) {
 } // namespace
 
 int RunDesktop(const DesktopOptions& options) {
+    // Whoever runs the window from a terminal sees what went wrong, start-up failures included;
+    // plain log lines stay quiet.
+    int console = Log::AddHandler([](LogType type, const std::string& text, const std::string&) {
+        if (type != LogType::Log)
+            SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION,
+                           type == LogType::Warning ? SDL_LOG_PRIORITY_WARN
+                                                    : SDL_LOG_PRIORITY_ERROR,
+                           "findlet: %s: %s", LogTypeName(type), text.c_str());
+    });
     // Android hands its back button to the app only when asked; it arrives as AC_BACK.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    int status = 1;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        ReportFailure(std::string("Cannot start SDL: ") + SDL_GetError());
-        return 1;
+        Log::Error(std::string("Cannot start SDL: ") + SDL_GetError());
+    } else {
+        status = RunInWindow(options);
+        SDL_Quit();
     }
-    int status = RunInWindow(options);
-    SDL_Quit();
+    Log::RemoveHandler(console);
     return status;
 }
 

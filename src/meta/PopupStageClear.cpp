@@ -206,7 +206,8 @@ void PopupStageClear::OnClose() {
     Popup::OnClose();
     TopHud::Hide();
     PlayFlow::Title();
-    if (LXUser::PlayCount() % 6 == 0) PlayFlow::OfferReview();
+    // Every sixth play; a player with no play yet (a dialog opened by hand) is not asked.
+    if (LXUser::PlayCount() > 0 && LXUser::PlayCount() % 6 == 0) PlayFlow::OfferReview();
 }
 
 void PopupStageClear::OnBonus() {

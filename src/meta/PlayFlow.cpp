@@ -16,10 +16,11 @@ namespace {
     Platform::Engine::RegisterReset([] { PlayFlow::current = nullptr; });
 } // namespace
 
-void PlayFlow::Play(int day, int stage) {
+bool PlayFlow::Play(int day, int stage) {
     if (current) return current->PlayIngame(day, stage);
     Platform::Log::Warning("[PlayFlow] no play flow for PlayIngame(" + std::to_string(day) + ", " +
                            std::to_string(stage) + ")");
+    return false;
 }
 
 void PlayFlow::Title() {

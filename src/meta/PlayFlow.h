@@ -10,7 +10,8 @@ namespace MetaGame {
 class PlayFlow {
 public:
     virtual ~PlayFlow() = default;
-    virtual void PlayIngame(int day, int stage) = 0;
+    // False when the stage could not be started (its level unreadable).
+    virtual bool PlayIngame(int day, int stage) = 0;
     virtual void ShowTitle() = 0;
     virtual Platform::DateTime NextAvailableTime() = 0;
     // The rate-the-game prompt and whether the player was already asked.
@@ -20,8 +21,9 @@ public:
     // The flow's owner registers itself here; none until the main screen exists.
     static PlayFlow* current;
 
-    // Reach the flow, or log one line naming the call when there is none yet.
-    static void Play(int day, int stage);
+    // Reach the flow, or log one line naming the call when there is none yet; true when the
+    // stage started.
+    static bool Play(int day, int stage);
     static void Title();
     // Offers the rate prompt unless the player was already asked.
     static void OfferReview();

@@ -177,21 +177,29 @@ void PopupStageClear::OnRight() {
     PopupConfirm::OnRight();
     Popup::OnClose();
 
-    if (LXUser::TodayPlayCount() < 5) {
-        // Paying keeps the main screen's post in its played mode.
-        LXUser::SetPaidPlayCount(LXUser::PlayCount());
-        AppCommon::Analytics_PurchaseStageExtend(LXUser::StageName);
-    } else {
-        LXUser::SetTodayPlayCount(0);
-        AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::stageclear,
-                                                  LXUser::StageName);
-    }
-    if (_continueCost > 0) SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
-    LXUser::SetCash(LXUser::Cash() - _continueCost);
-    AppCommon::Analytics_SpendVirtualCurrency("CASH", _continueCost);
-    LXUser::SetPlayMap(_day, _stage + 1, StageStatus::paid);
-    int day = _day, next = _stage + 1;
-    PopupHelpers::DelayOnApp([day, next] { PlayFlow::Play(day, next); }, 0.5f);
+    // A finished day starts the next one before the stage is chosen, as its mission follows
+    // today's count.
+    const bool nextDay = LXUser::TodayPlayCount() >= 5;
+    if (nextDay) LXUser::SetTodayPlayCount(0);
+    int day = _day, next = _stage + 1, cost = _continueCost;
+    PopupHelpers::DelayOnApp(
+        [day, next, cost, nextDay] {
+            // A stage that cannot be started is neither charged nor unlocked.
+            if (!PlayFlow::Play(day, next)) return;
+            if (nextDay) {
+                AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::stageclear,
+                                                          LXUser::StageName);
+            } else {
+                // Paying keeps the main screen's post in its played mode.
+                LXUser::SetPaidPlayCount(LXUser::PlayCount());
+                AppCommon::Analytics_PurchaseStageExtend(LXUser::StageName);
+            }
+            if (cost > 0) SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
+            LXUser::SetCash(LXUser::Cash() - cost);
+            AppCommon::Analytics_SpendVirtualCurrency("CASH", cost);
+            LXUser::SetPlayMap(day, next, StageStatus::paid);
+        },
+        0.5f);
 }
 
 void PopupStageClear::OnLeft() {

@@ -113,7 +113,7 @@ void LeaveForStage() {
 // What the popups of the play loop reach through PlayFlow: this screen's static flow.
 class UIController::Flow final : public PlayFlow {
 public:
-    void PlayIngame(int day, int stage) override { UIController::PlayIngame(day, stage); }
+    bool PlayIngame(int day, int stage) override { return UIController::PlayIngame(day, stage); }
     void ShowTitle() override { UIController::ShowTitle(); }
     Platform::DateTime NextAvailableTime() override { return nextAvailableTm(); }
     bool IsReviewAsk() override { return App::AppCommon::IsReviewAsk(); }

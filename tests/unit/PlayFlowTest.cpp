@@ -10,6 +10,7 @@
 #include "TestEngine.h"
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
+#include "meta/PopupStageClear.h"
 #include "meta/UIController.h"
 #include "platform/Image.h"
 #include "platform/Node.h"
@@ -77,6 +78,30 @@ TEST_F(PlayFlowTest, AnUnreadableLevelReturnsToTheTitleWithNothingCounted) {
     EXPECT_EQ(LXUser::Cash(), cash);
     EXPECT_EQ(LXUser::LastPlayTime(), DateTime::MinValue());
     EXPECT_EQ(LogsWith("level_4x4_1: no such level file").size(), 1u);
+}
+
+TEST_F(PlayFlowTest, APaidContinueToAnUnreadableLevelChargesNothing) {
+    // Stage 3 of day index 2 cleared: the continue leads to stage 4, 12x12_3.
+    UseBuiltResourcesWithout({"text/level/level_12x12_3.json"});
+    StartGame();
+    LXUser::SetLastPlayDay(2);
+    LXUser::SetPlayCount(12);
+    LXUser::SetCash(500);
+    auto* clear = MetaGame::PopupManager::ShowPopup<MetaGame::PopupStageClear>();
+    ASSERT_NE(clear, nullptr);
+    clear->SetDayStage(2, 3);
+    clear->SetReward(0, 0);
+    clear->SetCost(50);
+    Frames(1);
+    const int32_t paidPlayCount = LXUser::PaidPlayCount();
+    clear->OnRight();
+    Seconds(1);
+
+    EXPECT_EQ(LogsWith("level_12x12_3: no such level file").size(), 1u);
+    EXPECT_TRUE(UIController::singleton->m_Title->activeInHierarchy());
+    EXPECT_EQ(LXUser::Cash(), 500);
+    EXPECT_EQ(LXUser::PaidPlayCount(), paidPlayCount);
+    EXPECT_NE(LXUser::GetPlayMap(2, 4), StageStatus::paid);
 }
 
 struct PostCase {

@@ -47,6 +47,7 @@ TEST_F(RapidPressTest, ContinueChargesOnce) {
     LXUser::SetCash(100);
     OpenStageClear(3, 3, 30);
     Press("PopupStageClear.OnRight", 2);
+    Seconds(1); // the charge follows the next stage starting
     EXPECT_EQ(LXUser::Cash(), 80);
     EXPECT_TRUE(Stack().empty());
 }
@@ -59,6 +60,7 @@ TEST_F(RapidPressTest, NoCoinContinueRetriesOnce) {
     LXUser::SetCash(100);
     Frames(1);
     Press("PopupNoCoin.OnRight", 2);
+    Seconds(1); // the charge follows the next stage starting
     EXPECT_EQ(LXUser::Cash(), 70);
     EXPECT_TRUE(Stack().empty());
 }

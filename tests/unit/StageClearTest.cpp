@@ -113,6 +113,7 @@ TEST_F(StageClearTest, ContinueChargesMarksTheStagePaidAndCountsThePaidPlay) {
     LXUser::SetPlayCount(7);
     auto* p = Open(3, 3, 10, 0, 30); // +10
     Press("PopupStageClear.OnRight");
+    Seconds(1); // the charge follows the next stage starting
     EXPECT_EQ(LXUser::Cash(), 80);
     EXPECT_EQ(LXUser::GetPlayMap(3, 4), StageStatus::paid);
     EXPECT_EQ(LXUser::PaidPlayCount(), 7);
@@ -136,6 +137,7 @@ TEST_F(StageClearTest, ShortOfCoinsOpensTheNoCoinPopupAndChargesNothing) {
     LXUser::SetCash(60);
     Frames(1);
     Press("PopupNoCoin.OnRight");
+    Seconds(1); // the charge follows the next stage starting
     EXPECT_EQ(LXUser::Cash(), 10);
     EXPECT_TRUE(Stack().empty());
 }

@@ -1,6 +1,7 @@
 #include "meta/MessageCell.h"
 
 #include "app/GameAnalytics.h"
+#include "app/PopupManager.h"
 #include "kestrel/ExtensionMethod.h"
 #include "kestrel/TextFormat.h"
 #include "meta/PopupHelpers.h"
@@ -131,22 +132,22 @@ void MessageCell::OnSelected() {
         return;
     }
     if (!_isExpiredMsg) {
-        Take();
+        mOwner->TakeEntry(_idx);
         return;
     }
-    PopupHelpers::ShowRewardedVideo([this, owner = mOwner, idx = _idx](bool rewarded) {
-        // The row may have been recycled for another entry while the video played.
-        if (!rewarded || mOwner != owner || _idx != idx) return;
+    PopupHelpers::ShowRewardedVideo([idx = _idx](bool rewarded) {
+        if (!rewarded) return;
         App::GameAnalytics::Analytics_RewardExtra(App::Analytics_UIFunnel::message);
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
-        Take();
+        // Looked up again: the box may have closed, and the row been recycled, meanwhile.
+        auto* box = dynamic_cast<PopupMessageBox*>(PopupManager::GetPopup<PopupMessageBox>());
+        if (box && box->node()->activeInHierarchy()) box->TakeEntry(idx);
     });
 }
 
-void MessageCell::Take() {
+void MessageCell::ShowTaken() {
     Show(mBtn, false);
     Show(mIconAccept, true);
-    mOwner->AcceptMsg(_idx);
 }
 
 void MessageCell::Reflect() {

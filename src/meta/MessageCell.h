@@ -49,11 +49,9 @@ public:
 
     void onUpdateItem(int index);
     void OnSelected();
+    void ShowTaken(); // the tick in place of the button
 
     static void Reflect();
-
-private:
-    void Take();
 };
 
 } // namespace MetaGame

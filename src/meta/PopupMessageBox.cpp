@@ -110,6 +110,13 @@ void PopupMessageBox::OnDisable() {
     TopHud::Hide();
 }
 
+void PopupMessageBox::TakeEntry(int idx) {
+    if (mScrollView)
+        if (Platform::Node* row = mScrollView->RowForItem(idx))
+            if (auto* cell = row->GetComponent<MessageCell>()) cell->ShowTaken();
+    AcceptMsg(idx);
+}
+
 void PopupMessageBox::AcceptMsg(int idx) {
     if (idx < 0 || idx >= Count()) return;
     const Message message = msgList[size_t(idx)];

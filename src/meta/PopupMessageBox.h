@@ -27,6 +27,8 @@ public:
     const Server::Data::Message& GetData(int idx) const;
     int Count() const { return int(msgList.size()); }
     void AcceptMsg(int idx);
+    // A row's take: its tick shows at once, then AcceptMsg.
+    void TakeEntry(int idx);
 
     void Awake() override;
     void OnEnable() override;

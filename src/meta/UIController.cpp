@@ -1,6 +1,7 @@
 #include "meta/UIController.h"
 
 #include <fmt/format.h>
+#include <memory>
 
 #include "app/AdManager.h"
 #include "app/AppCommon.h"
@@ -24,6 +25,7 @@
 #include "meta/DailyBonusCountdown.h"
 #include "meta/DayRollover.h"
 #include "meta/PlayFlow.h"
+#include "meta/PopupMessageBox.h"
 #include "meta/PopupStageClear.h"
 #include "meta/PopupTutorial.h"
 #include "meta/TopHud.h"
@@ -414,10 +416,42 @@ void UIController::OnSoundOff() {
 
 void UIController::OnClickMsg() {
     SoundManager::PlayFX_BTN();
-    if (!PopupManager::GetPopup("PopupMessage"))
-        InGame::PendingCall("PopupManager.ShowPopup<PopupMessage>()");
+    auto* app = App::AppCommon::instance;
+    if (app) app->HideAdBanner();
+    if (!app || app->IsProcessInBackend())
+        ShowMessageBox(); // what start-up has loaded so far
     else
-        PopupManager::ShowPopup("PopupMessage");
+        StartRoutine(Co_LoadMsg());
+}
+
+Platform::Routine UIController::Co_LoadMsg() {
+    auto* app = App::AppCommon::instance;
+    ShowLoading();
+    // Shared: the answer may come after this routine was stopped with the screen.
+    auto answered = std::make_shared<bool>(false);
+    app->FetchMessageData(
+        [answered](const Platform::DataSnapshot* snapshot) {
+            ServerData::singleton().Parse<Server::Data::Message>(snapshot);
+            *answered = true;
+        },
+        [answered] { *answered = true; });
+    // The fetch has its own time-outs; the loading indicator stays until it answers. A frame
+    // loop, not WaitUntil: g++ 12 frees a capturing awaiter's predicate twice.
+    while (!*answered)
+        co_await Platform::NextFrame{};
+    ServerData::singleton().RemoveExpiredMsg();
+    HideLoading();
+    app->HideAdBanner();
+    ShowMessageBox();
+}
+
+void UIController::ShowMessageBox() {
+    auto* box = PopupManager::ShowPopup<PopupMessageBox>();
+    if (!box) return;
+    box->event_close = [] {
+        if (auto* app = App::AppCommon::instance) app->ShowAdBanner();
+        Refresh();
+    };
 }
 
 // ---- The daily bonus ----

@@ -126,6 +126,8 @@ private:
     void RefreshSoundButtons();
     void ApplyTitleHud();
     Platform::Routine Co_Timer();
+    Platform::Routine Co_LoadMsg(); // fetches the server messages, then opens the inbox
+    void ShowMessageBox();
     void StartBonusTimer();
     Platform::Routine Co_BonusTimer(); // the claimed look, counting down to the next gift
 

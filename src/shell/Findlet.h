@@ -26,6 +26,7 @@ public:
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
+    bool IsProcessInBackend() const override { return isProcessInBackend; }
     void RefreshText() override;
     void HideTitle() override;
 

@@ -21,6 +21,7 @@
 #include "ingame/InGameClasses.h"
 #include "meta/FlowCommands.h"
 #include "meta/MetaClasses.h"
+#include "meta/InboxClasses.h"
 #include "meta/StageSelectClasses.h"
 #include "meta/UIController.h"
 #include "player/PlayerClasses.h"
@@ -55,4 +56,5 @@ void RegisterGameClasses() {
     MetaGame::UIController::Reflect();
     MetaGame::RegisterFlowCommands();
     RegisterStageSelectClasses();
+    RegisterInboxClasses();
 }

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the inbox's classes and scenario commands.
+
+void RegisterInboxClasses();

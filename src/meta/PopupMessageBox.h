@@ -1,0 +1,44 @@
+#pragma once
+// The inbox: one recycled row per entry (the advert offer, the local gifts, then the server
+// messages); taking an entry pays it through the reward popup or opens its address.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Popup.h"
+#include "data/Message.h"
+
+namespace Platform {
+class ScrollList;
+}
+
+namespace MetaGame {
+
+class PopupMessageBox : public Popup {
+public:
+    Platform::ScrollList* mScrollView = nullptr;
+    Platform::Text* m_CloseLabel = nullptr;
+    std::vector<Server::Data::Message> msgList; // rebuilt at each opening
+    std::set<std::string> confirmedList;        // ids taken during this opening
+    bool initFlag = false;
+
+    // Entry idx; an empty message beyond the list.
+    const Server::Data::Message& GetData(int idx) const;
+    int Count() const { return int(msgList.size()); }
+    void AcceptMsg(int idx);
+    // A row's take: its tick shows at once, then AcceptMsg.
+    void TakeEntry(int idx);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    static void Reflect();
+
+private:
+    void BindRow(Platform::Node* row, int index);
+    static void PayGift(const Server::Data::Message& message);
+    static void WatchAdvertForCoins();
+};
+
+} // namespace MetaGame

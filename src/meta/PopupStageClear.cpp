@@ -182,17 +182,19 @@ void PopupStageClear::OnRight() {
     const bool nextDay = LXUser::TodayPlayCount() >= 5;
     if (nextDay) LXUser::SetTodayPlayCount(0);
     int day = _day, next = _stage + 1, cost = _continueCost;
+    // The purchase is reported under the stage just cleared, as the next one renames it.
+    std::string cleared = LXUser::StageName;
     PopupHelpers::DelayOnApp(
-        [day, next, cost, nextDay] {
+        [day, next, cost, nextDay, cleared] {
             // A stage that cannot be started is neither charged nor unlocked.
             if (!PlayFlow::Play(day, next)) return;
             if (nextDay) {
                 AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::stageclear,
-                                                          LXUser::StageName);
+                                                          cleared);
             } else {
                 // Paying keeps the main screen's post in its played mode.
                 LXUser::SetPaidPlayCount(LXUser::PlayCount());
-                AppCommon::Analytics_PurchaseStageExtend(LXUser::StageName);
+                AppCommon::Analytics_PurchaseStageExtend(cleared);
             }
             if (cost > 0) SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
             LXUser::SetCash(LXUser::Cash() - cost);

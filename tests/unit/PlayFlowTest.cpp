@@ -10,6 +10,9 @@
 #include "TestEngine.h"
 #include "app/PopupAlert.h"
 #include "app/PopupManager.h"
+#include "ingame/UIController.h"
+#include "ingame/WordBalloon.h"
+#include "ingame/WordContainer.h"
 #include "meta/PopupStageClear.h"
 #include "meta/UIController.h"
 #include "platform/Image.h"
@@ -103,6 +106,36 @@ TEST_F(PlayFlowTest, APaidContinueToAnUnreadableLevelChargesNothing) {
     EXPECT_EQ(LXUser::PaidPlayCount(), paidPlayCount);
     EXPECT_NE(LXUser::GetPlayMap(2, 4), StageStatus::paid);
 }
+
+// Nothing sets today's flags during play; the ones carried over from an earlier version still
+// reach the play of their slot, and the next day clears them.
+class TodaysFlagsTest : public PlayFlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TodaysFlagsTest, DecideTheMissionTimerAndTheCoinBalloonOfTheirSlot) {
+    const bool done = GetParam();
+    StartGame();
+    LXUser::SetMission(1, done);
+    LXUser::SetBonusCoin(1, done);
+    UIController::singleton->OnPlay();
+    Frames(2);
+    auto* header = InGame::UIController::singleton;
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->m_MissionTimer->activeInHierarchy(), !done);
+    auto* manager = Vellum::WordSearch::GameManager::Instance();
+    auto* balloons = dynamic_cast<InGame::WordContainer*>(manager->wordList);
+    ASSERT_NE(balloons, nullptr);
+    bool coinShown = false;
+    for (auto* balloon : balloons->_balloons)
+        coinShown = coinShown || balloon->IsCoin();
+    EXPECT_EQ(coinShown, !done);
+
+    LXUser::SetTodayPlayCount(0);
+    EXPECT_FALSE(LXUser::Mission(1));
+    EXPECT_FALSE(LXUser::BonusCoin(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, TodaysFlagsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Done" : "NotYet"; });
 
 struct PostCase {
     const char* name;

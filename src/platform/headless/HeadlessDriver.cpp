@@ -154,7 +154,8 @@ void HeadlessDriver::BuildTables() {
     prints_.clear();
     own(prints_, "field", 1, 1, "print field Class.m_Field", &HeadlessDriver::PrintField);
     own(prints_, "static", 1, 1, "print static Class.Field", &HeadlessDriver::PrintStatic);
-    own(prints_, "record", 0, 0, "print record", &HeadlessDriver::PrintRecord);
+    own(prints_, "record", 0, kMaxPrintArgs, "print record [FIELD...]",
+        &HeadlessDriver::PrintRecord);
     own(prints_, "prefs", 0, 0, "print prefs", &HeadlessDriver::PrintPrefs);
     own(prints_, "log", 0, 0, "print log", &HeadlessDriver::PrintLog);
     own(prints_, "sounds", 0, 0, "print sounds", &HeadlessDriver::PrintSounds);
@@ -371,8 +372,20 @@ void HeadlessDriver::PrintStatic(const Args& args) {
     Emit(Json{{"path", args[0]}, {"value", RoundFloats((*getter)())}});
 }
 
-void HeadlessDriver::PrintRecord(const Args&) {
-    Emit(Json{{"record", RoundFloats(Inspector::Record())}});
+void HeadlessDriver::PrintRecord(const Args& fields) {
+    Json record = Inspector::Record();
+    if (fields.empty()) {
+        Emit(Json{{"record", RoundFloats(record)}});
+        return;
+    }
+    // Only the fields named, so that a script shows what it checks.
+    Json picked = Json::object();
+    for (auto& field : fields) {
+        if (!record.is_object() || !record.contains(field))
+            throw ScriptError("the record has no field " + ScriptParser::Quote(field));
+        picked[field] = record[field];
+    }
+    Emit(Json{{"record", RoundFloats(picked)}});
 }
 
 void HeadlessDriver::PrintPrefs(const Args&) {

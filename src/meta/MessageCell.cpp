@@ -104,6 +104,14 @@ void MessageCell::onUpdateItem(int index) {
         mLabelBtn->color = v.expired ? kCaptionExpired : Platform::Color::White();
     }
     if (mBtn) mBtn->interactable = v.buttonOn;
+    if (mBtnAnimator) {
+        if (!v.buttonOn) {
+            mBtnAnimator->StopPlayback();
+            mBtnAnimator->Rebind();
+        } else if (!mBtnAnimator->IsPlaying()) {
+            mBtnAnimator->Play("ButtonPulse");
+        }
+    }
     if (mBtnImg) {
         const bool gift =
             m.msgType() == EType::REWARD_ATTEND || m.msgType() == EType::REWARD_CONNECT;
@@ -160,6 +168,7 @@ void MessageCell::Reflect() {
         .Field("mIconGift", &MessageCell::mIconGift)
         .Field("mIconAccept", &MessageCell::mIconAccept)
         .Field("mBtn", &MessageCell::mBtn)
+        .Field("mBtnAnimator", &MessageCell::mBtnAnimator)
         .Field("mBtnImg", &MessageCell::mBtnImg)
         .Handler("OnSelected", &MessageCell::OnSelected);
 }

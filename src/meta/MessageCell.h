@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/Message.h"
+#include "platform/Animator.h"
 #include "platform/Component.h"
 #include "platform/DateTime.h"
 
@@ -43,6 +44,7 @@ public:
     Platform::Image* mIconGift = nullptr;
     Platform::Image* mIconAccept = nullptr; // the "taken" tick
     Platform::Button* mBtn = nullptr;
+    Platform::Animator* mBtnAnimator = nullptr; // pulses while the button can be taken
     Platform::Image* mBtnImg = nullptr;
     int32_t _idx = 0;
     bool _isExpiredMsg = false;

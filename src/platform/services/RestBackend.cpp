@@ -64,6 +64,14 @@ WebRequest JsonPost(std::string url, std::string loggedUrl, std::string body) {
     return request;
 }
 
+double Lifetime(const std::string& expiresIn) {
+    int parsed = 0;
+    auto [end, ec] = std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), parsed);
+    if (ec == std::errc() && end == expiresIn.data() + expiresIn.size() && parsed > 0)
+        return parsed;
+    return 3600;
+}
+
 } // namespace
 
 void RestBackend::Limit(WebRequest& request) const {
@@ -71,18 +79,33 @@ void RestBackend::Limit(WebRequest& request) const {
     request.connectTimeoutSeconds = std::min(5.0, settings.timeoutSeconds);
 }
 
-void RestBackend::TakeTokens(const std::string& idToken, const std::string& refreshToken,
-                             const std::string& expiresIn) {
-    idToken_ = idToken;
-    if (!refreshToken.empty()) refreshToken_ = refreshToken;
-    double seconds = 3600;
-    int parsed = 0;
-    auto [end, ec] = std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), parsed);
-    if (ec == std::errc() && end == expiresIn.data() + expiresIn.size() && parsed > 0)
-        seconds = parsed;
-    expiresAt_ = Time::realtimeAsDouble() + seconds;
+std::optional<RestBackend::TokenReply> RestBackend::ParseSignInReply(std::string_view body) {
+    Json j = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (!j.is_object() || Text(j, "idToken").empty() || Text(j, "localId").empty())
+        return std::nullopt;
+    return TokenReply{Text(j, "idToken"), Text(j, "refreshToken"), Text(j, "localId"),
+                      Lifetime(Text(j, "expiresIn"))};
+}
+
+std::optional<RestBackend::TokenReply> RestBackend::ParseRefreshReply(std::string_view body) {
+    Json j = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (!j.is_object() || Text(j, "id_token").empty()) return std::nullopt;
+    return TokenReply{Text(j, "id_token"), Text(j, "refresh_token"), Text(j, "user_id"),
+                      Lifetime(Text(j, "expires_in"))};
+}
+
+std::optional<DataSnapshot> RestBackend::ParseReadReply(std::string key, std::string_view body) {
+    if (!Json::accept(body.begin(), body.end())) return std::nullopt;
+    return DataSnapshot::FromRestReply(std::move(key), body);
+}
+
+void RestBackend::TakeTokens(const TokenReply& reply) {
+    idToken_ = reply.idToken;
+    if (!reply.refreshToken.empty()) refreshToken_ = reply.refreshToken;
+    expiresAt_ = Time::realtimeAsDouble() + reply.lifetimeSeconds;
     if (onIdTokenChanged)
-        onIdTokenChanged("id token renewed, valid for " + std::to_string(int(seconds)) + " s");
+        onIdTokenChanged("id token renewed, valid for " +
+                         std::to_string(int(reply.lifetimeSeconds)) + " s");
 }
 
 void RestBackend::SignInAnonymously(Backend::TaskCallback done) {
@@ -91,16 +114,15 @@ void RestBackend::SignInAnonymously(Backend::TaskCallback done) {
                             R"({"returnSecureToken":true})");
     Limit(request);
     WebRequests::Send(std::move(request), [this, done = std::move(done)](const WebResponse& r) {
-        Json j = Json::parse(r.body, nullptr, false);
-        if (!r.Succeeded() || !j.is_object() || Text(j, "idToken").empty() ||
-            Text(j, "localId").empty()) {
+        auto reply = r.Succeeded() ? ParseSignInReply(r.body) : std::nullopt;
+        if (!reply) {
             auto task =
                 r.Succeeded() ? BackendTask::Fault("sign-in answered no user") : AuthFault(r);
             if (done) done(task);
             return;
         }
-        TakeTokens(Text(j, "idToken"), Text(j, "refreshToken"), Text(j, "expiresIn"));
-        userId_ = Text(j, "localId");
+        TakeTokens(*reply);
+        userId_ = reply->userId;
         if (onStateChanged) onStateChanged();
         if (done) done(BackendTask::Success());
     });
@@ -120,9 +142,9 @@ void RestBackend::Refresh(std::function<void()> then) {
     request.maxResponseBytes = 64 << 10;
     Limit(request);
     WebRequests::Send(std::move(request), [this, then = std::move(then)](const WebResponse& r) {
-        Json j = Json::parse(r.body, nullptr, false);
-        if (r.Succeeded() && j.is_object() && !Text(j, "id_token").empty()) {
-            TakeTokens(Text(j, "id_token"), Text(j, "refresh_token"), Text(j, "expires_in"));
+        auto reply = r.Succeeded() ? ParseRefreshReply(r.body) : std::nullopt;
+        if (reply) {
+            TakeTokens(*reply);
         } else {
             Log::Warning("Token refresh failed: " + AuthFault(r).errors.front().text);
         }
@@ -168,10 +190,11 @@ void RestBackend::Read(const DatabasePath& path, Backend::ReadCallback done) {
         if (!done) return;
         if (!r.Succeeded()) return done(DatabaseFault(r), DataSnapshot::Missing(path.LastKey()));
         // A cut-off or foreign body is a failed read, not an empty node.
-        if (!Json::accept(r.body))
+        auto snapshot = ParseReadReply(path.LastKey(), r.body);
+        if (!snapshot)
             return done(BackendTask::Fault("the database answered a body that is not JSON"),
                         DataSnapshot::Missing(path.LastKey()));
-        done(BackendTask::Success(), DataSnapshot::FromRestReply(path.LastKey(), r.body));
+        done(BackendTask::Success(), std::move(*snapshot));
     });
 }
 

@@ -3,7 +3,9 @@
 // REST form (GET, PUT, DELETE of ROOT/<path>.json with the id token as "auth"). Main thread only.
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/Backend.h"
 #include "platform/WebRequest.h"
@@ -26,6 +28,18 @@ public:
 
     static constexpr size_t kMaxReplyBytes = 1 << 20;
 
+    // The tokens of a sign-up or refresh reply; the lifetime falls back to an hour when the
+    // reply gives none that is a positive whole number of seconds.
+    struct TokenReply {
+        std::string idToken, refreshToken, userId;
+        double lifetimeSeconds = 3600;
+    };
+    // nullopt when the body is no JSON object or lacks the id token (or, for sign-up, the user).
+    static std::optional<TokenReply> ParseSignInReply(std::string_view body);
+    static std::optional<TokenReply> ParseRefreshReply(std::string_view body);
+    // The node read by a GET; nullopt when the body is not JSON (cut off, or a foreign page).
+    static std::optional<DataSnapshot> ParseReadReply(std::string key, std::string_view body);
+
 private:
     // Runs `then` with a token that is not about to expire, refreshing it first when needed;
     // with an empty token when there is none (the server then refuses the request).
@@ -34,8 +48,7 @@ private:
     void Send(const std::string& method, const DatabasePath& path, std::string body,
               WebRequests::Callback done);
     void Limit(WebRequest& request) const; // the settings' time-outs
-    void TakeTokens(const std::string& idToken, const std::string& refreshToken,
-                    const std::string& expiresIn);
+    void TakeTokens(const TokenReply& reply);
 
     std::string idToken_, refreshToken_, userId_;
     double expiresAt_ = 0; // real time since start-up

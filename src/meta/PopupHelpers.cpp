@@ -4,9 +4,14 @@
 
 #include "app/AdManager.h"
 #include "app/AppCommon.h"
+#include "app/Popup.h"
+#include "app/PopupManager.h"
+#include "app/SoundManager.h"
+#include "meta/PlayFlow.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/Text.h"
+#include "player/LXUser.h"
 
 namespace MetaGame::PopupHelpers {
 
@@ -50,6 +55,25 @@ void PreloadRewardedVideo() {
 
 bool IsRewardedVideoReady() {
     return App::AdManager::IsLoadedRewardBasedVideo();
+}
+
+void OpenNextDayByVideo(Popup& from, bool& videoPending, int popupsToClose,
+                        std::function<int()> nextDay) {
+    if (!from.IsOnTop() || videoPending) return;
+    App::SoundManager::PlayFX_BTN();
+    videoPending = true;
+    ShowRewardedVideo([&from, &videoPending, popupsToClose, nextDay](bool rewarded) {
+        videoPending = false;
+        if (!rewarded) return;
+        LXUser::SetTodayPlayCount(0);
+        LXUser::Save();
+        if (from.IsOnTop())
+            for (int i = 0; i < popupsToClose; ++i)
+                PopupManager::HidePopup();
+        PlayFlow::Play(nextDay(), 0);
+        App::AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::main,
+                                                       LXUser::StageName);
+    });
 }
 
 } // namespace MetaGame::PopupHelpers

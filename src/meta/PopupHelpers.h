@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+namespace MetaGame {
+class Popup;
+}
+
 namespace Platform {
 class Node;
 class Text;
@@ -29,5 +33,12 @@ void ShowRewardedVideo(std::function<void(bool)> done);
 // Asks for a rewarded video to be loaded unless one is ready.
 void PreloadRewardedVideo();
 bool IsRewardedVideoReady();
+
+// The next day's first stage for a rewarded video, offered by `from`: once the reward is earned
+// today's count starts again, the record is saved, the popups the offer stands on (`from` and
+// those under it, `popupsToClose` in all) close while `from` is still on top, and nextDay()
+// opens. `videoPending` blocks a second press until the video has answered.
+void OpenNextDayByVideo(Popup& from, bool& videoPending, int popupsToClose,
+                        std::function<int()> nextDay);
 
 } // namespace MetaGame::PopupHelpers

@@ -78,22 +78,9 @@ void PopupNoCoin::OnShop() {
 }
 
 void PopupNoCoin::OnAd() {
-    if (!IsOnTop() || _videoPending) return;
-    SoundManager::PlayFX_BTN();
-    _videoPending = true;
-    PopupHelpers::ShowRewardedVideo([this](bool rewarded) {
-        _videoPending = false;
-        if (!rewarded) return;
-        LXUser::SetTodayPlayCount(0);
-        LXUser::Save();
-        // This popup and the stage-clear popup under it.
-        if (IsOnTop()) {
-            PopupManager::HidePopup();
-            PopupManager::HidePopup();
-        }
-        PlayFlow::Play(LXUser::LastPlayDay(), LXUser::TodayPlayCount());
-        AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::main, LXUser::StageName);
-    });
+    // This popup and the stage-clear popup under it close; the day that opens is today's, whose
+    // count has just started again.
+    PopupHelpers::OpenNextDayByVideo(*this, _videoPending, 2, [] { return LXUser::LastPlayDay(); });
 }
 
 void PopupNoCoin::Reflect() {

@@ -243,18 +243,7 @@ void PopupStageClear::OnBonus() {
 }
 
 void PopupStageClear::OnAd() {
-    if (!IsOnTop() || _videoPending) return;
-    SoundManager::PlayFX_BTN();
-    _videoPending = true;
-    PopupHelpers::ShowRewardedVideo([this](bool rewarded) {
-        _videoPending = false;
-        if (!rewarded) return;
-        LXUser::SetTodayPlayCount(0);
-        LXUser::Save();
-        if (IsOnTop()) PopupManager::HidePopup();
-        PlayFlow::Play(_day + 1, 0);
-        AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::main, LXUser::StageName);
-    });
+    PopupHelpers::OpenNextDayByVideo(*this, _videoPending, 1, [this] { return _day + 1; });
 }
 
 void PopupStageClear::Reflect() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleFixture.h"
+#include "SnapRule.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 
@@ -12,21 +13,6 @@ using Vellum::WordSearch::CharacterGridItem;
 using Vellum::WordSearch::Position;
 
 namespace {
-
-// The snapping rule read on its own: a straight line when the larger offset is more than twice
-// the smaller one, otherwise a 45° diagonal whose length is the row distance, cut back at the
-// last column it reaches.
-Position ExpectedEnd(Position start, Position over, int cols) {
-    int dr = over.row - start.row, dc = over.col - start.col;
-    int ar = std::abs(dr), ac = std::abs(dc);
-    if (dr == 0 || dc == 0 || dr == dc) return over;
-    if (std::max(ar, ac) > 2 * std::min(ar, ac))
-        return ac > ar ? Position{start.row, over.col} : Position{over.row, start.col};
-    int colSign = dc > 0 ? 1 : -1, rowSign = dr > 0 ? 1 : -1;
-    int room = colSign > 0 ? cols - 1 - start.col : start.col;
-    int length = std::min(ar, room);
-    return {start.row + rowSign * length, start.col + colSign * length};
-}
 
 class CharacterGridTest : public PuzzleFixture {
 protected:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "SnapRule.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/UIController.h"
 #include "platform/Image.h"
@@ -31,21 +32,6 @@ using Vellum::WordSearch::GameManager;
 using Vellum::WordSearch::Position;
 
 namespace {
-
-// Where a drag from start ends with the finger over another cell, read from the rules alone: a
-// straight line when the larger offset is more than twice the smaller one, otherwise a 45°
-// diagonal as long as the row distance, cut back at the last column it reaches.
-Position ExpectedEnd(Position start, Position over, int cols) {
-    int dr = over.row - start.row, dc = over.col - start.col;
-    int ar = std::abs(dr), ac = std::abs(dc);
-    if (dr == 0 || dc == 0 || dr == dc) return over;
-    if (std::max(ar, ac) > 2 * std::min(ar, ac))
-        return ac > ar ? Position{start.row, over.col} : Position{over.row, start.col};
-    int colSign = dc > 0 ? 1 : -1, rowSign = dr > 0 ? 1 : -1;
-    int room = colSign > 0 ? cols - 1 - start.col : start.col;
-    int length = std::min(ar, room);
-    return {start.row + rowSign * length, start.col + colSign * length};
-}
 
 class InGameGridTest : public EngineFixture, public ScriptHost {
 protected:

@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "platform/Scene.h"
+#include "platform/core/EngineClasses.h"
 #include "platform/core/EngineCore.h"
+#include "shell/GameClasses.h"
 
 class BenchEngine {
 public:
@@ -29,6 +33,18 @@ public:
 
     Platform::Core::EngineCore& operator*() { return *engine_; }
     Platform::Core::EngineCore* operator->() { return engine_; }
+
+    // The game's first scene, as the application starts it; null when it does not load.
+    Platform::Node* LoadGame() {
+        Platform::RegisterEngineClasses();
+        RegisterGameClasses();
+        std::vector<Platform::SceneError> errors;
+        return Platform::Scene::Load("scenes/Game", errors);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine_->Frame(1.0 / 60);
+    }
 
 private:
     std::string dir_;

@@ -10,13 +10,10 @@
 #include "app/PopupManager.h"
 #include "meta/UIController.h"
 #include "platform/Node.h"
-#include "platform/Scene.h"
-#include "platform/core/EngineClasses.h"
 #include "player/LXUser.h"
 #include "puzzle/CharacterGrid.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/WordPlacement.h"
-#include "shell/GameClasses.h"
 
 using namespace Platform;
 
@@ -27,15 +24,11 @@ constexpr int64_t kGiveUpFrames = 60 * 60 * 20;
 
 void BM_StagePlayedHeadless(benchmark::State& state) {
     BenchEngine engine;
-    RegisterEngineClasses();
-    RegisterGameClasses();
-    std::vector<SceneError> errors;
-    if (!Scene::Load("scenes/Game", errors)) {
+    if (!engine.LoadGame()) {
         state.SkipWithError("the first scene did not load");
         return;
     }
-    for (int i = 0; i < 5; ++i)
-        engine->Frame(kFrame);
+    engine.Frames(5);
     auto* title =
         MetaGame::UIController::singleton ? MetaGame::UIController::singleton->m_Title : nullptr;
     if (!title || !title->activeInHierarchy()) {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "BenchEngine.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "BenchEngine.h"
 #include "platform/core/EngineCore.h"
 
 using namespace Platform;

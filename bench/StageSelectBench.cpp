@@ -2,70 +2,34 @@
 // List work: the recycling list placing its rows and filling the ones that come into view, per
 // frame of a steady scroll through all 500 days (goal: at most 0.1 ms). Drawn frames of rows
 // that only moved must rasterise no text.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
-#include "BenchEngine.h"
+#include "SoftwareScreen.h"
 #include "app/PopupManager.h"
 #include "meta/PopupStageSelect.h"
-#include "platform/Scene.h"
 #include "platform/ScrollList.h"
-#include "platform/core/EngineClasses.h"
-#include "platform/core/EngineCore.h"
-#include "platform/sdl/SdlRenderer.h"
-#include "platform/text/SdlTextMeasurer.h"
 #include "player/LXUser.h"
-#include "shell/GameClasses.h"
 
 using namespace Platform;
 
 namespace {
 
-class Select {
-public:
-    Select() {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl_ = SDL_CreateSoftwareRenderer(target_);
-        auto fonts = Sdl::FontLibrary::ForResources();
-        renderer = std::make_unique<Sdl::SdlRenderer>(sdl_, fonts);
-        engine->SetTextMeasurer(std::make_unique<Sdl::SdlTextMeasurer>(fonts));
-    }
-    ~Select() {
-        renderer.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(target_);
-    }
-
-    // The game started, a player on day 500, the stage select open and settled.
-    ScrollList* Open() {
-        RegisterEngineClasses();
-        RegisterGameClasses();
-        std::vector<SceneError> errors;
-        if (!Scene::Load("scenes/Game", errors)) return nullptr;
-        for (int i = 0; i < 120 && !LXUser::IsInitialize(); ++i)
-            engine->Frame(1.0 / 60);
-        LXUser::SetLastPlayDay(499);
-        auto* popup = MetaGame::PopupManager::ShowPopup<MetaGame::PopupStageSelect>();
-        for (int i = 0; i < 30; ++i)
-            engine->Frame(1.0 / 60);
-        return popup && popup->listCnt() == 500 ? popup->mScrollView : nullptr;
-    }
-
-    BenchEngine engine;
-    std::unique_ptr<Sdl::SdlRenderer> renderer;
-
-private:
-    SDL_Surface* target_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-};
+// The game started, a player on day 500, the stage select open and settled.
+ScrollList* OpenOnDay500(SoftwareScreen& screen) {
+    if (!screen.engine.LoadGame()) return nullptr;
+    for (int i = 0; i < 120 && !LXUser::IsInitialize(); ++i)
+        screen.engine.Frames(1);
+    LXUser::SetLastPlayDay(499);
+    auto* popup = MetaGame::PopupManager::ShowPopup<MetaGame::PopupStageSelect>();
+    screen.engine.Frames(30);
+    return popup && popup->listCnt() == 500 ? popup->mScrollView : nullptr;
+}
 
 // A fling of 2,400 units a second (40 a frame), top to bottom and back: a new day comes into
 // view about every fourth frame.
 void BM_StageSelectScrollListWork(benchmark::State& state) {
-    Select select;
-    ScrollList* list = select.Open();
+    SoftwareScreen select;
+    ScrollList* list = OpenOnDay500(select);
     if (!list) {
         state.SkipWithError("the stage select did not open on 500 days");
         return;
@@ -82,8 +46,8 @@ BENCHMARK(BM_StageSelectScrollListWork)->Unit(benchmark::kMicrosecond);
 
 // Engine frame and draw while the list moves within one row's height: every row only moves.
 void BM_StageSelectScrollMovedRowsDraw(benchmark::State& state) {
-    Select select;
-    ScrollList* list = select.Open();
+    SoftwareScreen select;
+    ScrollList* list = OpenOnDay500(select);
     if (!list) {
         state.SkipWithError("the stage select did not open on 500 days");
         return;
@@ -94,16 +58,16 @@ void BM_StageSelectScrollMovedRowsDraw(benchmark::State& state) {
     auto step = [&] {
         within = within + 7 >= pitch ? 0 : within + 7;
         list->SetScrollOffset(base + within);
-        select.engine->Frame(1.0 / 60);
-        select.renderer->Draw(*select.engine);
+        select.engine.Frames(1);
+        select.Draw();
     };
     // One pass over the row's height draws every label once, the spare row's as it comes in.
     for (float f = 0; f < pitch; f += 7)
         step();
-    int64_t before = select.renderer->textCache().RasterizeCount();
+    int64_t before = select.TextsRasterised();
     for (auto _ : state)
         step();
-    int64_t extra = select.renderer->textCache().RasterizeCount() - before;
+    int64_t extra = select.TextsRasterised() - before;
     state.counters["rasterised_for_moved_rows"] = double(extra);
     if (extra != 0) state.SkipWithError("rows that only moved rasterised text");
 }

@@ -1,18 +1,14 @@
 // Drawing cost of the desktop renderer on a busy screen (software target, 720 x 1280), against
 // the floor of drawing an empty scene; steady frames must rasterise no text and no shape. Also
 // what an unchanged frame costs the window, which lists it but neither draws nor presents it.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "BenchEngine.h"
+#include "SoftwareScreen.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
-#include "platform/core/EngineCore.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/text/SdlTextMeasurer.h"
 
@@ -21,19 +17,8 @@ using namespace Platform::Sdl;
 
 namespace {
 
-class Screen {
+class Screen : public SoftwareScreen {
 public:
-    Screen() {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdl_ = SDL_CreateSoftwareRenderer(target_);
-        renderer = std::make_unique<SdlRenderer>(sdl_, FontLibrary::ForResources());
-    }
-    ~Screen() {
-        renderer.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(target_);
-    }
-
     // A stage-select-like screen: 60 rounded cells with two labels each, capsules, a panel
     // under a half-transparent group.
     void FillBusy() {
@@ -62,13 +47,6 @@ public:
         }
         engine->LayoutNow();
     }
-
-    BenchEngine engine;
-    std::unique_ptr<SdlRenderer> renderer;
-
-private:
-    SDL_Surface* target_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
 };
 
 void BM_DrawEmptyScene(benchmark::State& state) {

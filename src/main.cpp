@@ -2,6 +2,7 @@
 // that plays the same game on a virtual clock for tests and reproductions.
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -162,6 +163,8 @@ int Run(const CommandLine& cl) {
     if (!cl.settingsFile.empty() &&
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
+    // A test run points the reports at a local server whose port it learns only at start.
+    if (const char* webhook = std::getenv("FINDLET_ERROR_WEBHOOK")) settings.errorWebhook = webhook;
     Platform::BuildSettings::SetErrorWebhook(settings.errorWebhook);
     // The environment can point a run at another backend without editing its settings file.
     Platform::Backend::SetSettings(Platform::Backend::FromEnvironment(settings.backend));

@@ -9,6 +9,7 @@
 #include "meta/PopupRewardAlert.h"
 #include "meta/TopHud.h"
 #include "platform/Log.h"
+#include "platform/Node.h"
 #include "platform/Text.h"
 #include "player/LXUser.h"
 
@@ -93,7 +94,14 @@ void DailyBonusClaim::Double(const DailyBonus& reward) {
     AppCommon* app = AppCommon::instance;
     if (!app) return;
     app->ShowRewardBasedVideo([reward](bool rewarded) {
-        if (!rewarded) return; // the plain gift stays on the popup's close
+        if (!rewarded) {
+            // The plain gift stays on the popup's close, and its video button works again.
+            auto* popup =
+                dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
+            if (popup && popup->node()->activeInHierarchy() && popup->event_close)
+                popup->event_extra_reward = [reward] { Double(reward); };
+            return;
+        }
         auto* popup = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
         if (popup) popup->event_close = nullptr; // the doubled gift replaces the plain one
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);

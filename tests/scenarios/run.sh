@@ -15,7 +15,8 @@
 #   # backend: SEED [FAULT]           run BACKEND (the local server) on a free port with
 #                                     backend/SEED.json, fault mode FAULT, and point the game
 #                                     at it; its address is printed as <backend>
-#                                     (FINDLET_SCENARIO_FAULT in the environment overrides FAULT)
+#                                     (FINDLET_SCENARIO_FAULT in the environment overrides FAULT);
+#                                     error reports go to its webhook endpoint
 # When NAME.restart exists next to the script, the game is started once more on the same
 # data folder with that script, as a player reopening the app; its output follows the first.
 #
@@ -115,6 +116,7 @@ if [ -n "$backend_seed" ]; then
     fi
     export FINDLET_DATABASE_URL=$backend_root FINDLET_AUTH_URL=$backend_root
     export FINDLET_API_KEY=scenario-key FINDLET_ANALYTICS_URL=${backend_root}collect
+    export FINDLET_ERROR_WEBHOOK=${backend_root}webhook
 fi
 
 # Runs the game from the scenario's own folder, so that screenshots land there.

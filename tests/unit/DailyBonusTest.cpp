@@ -90,6 +90,31 @@ TEST_F(DailyBonusTest, DoubledGiftPaysTwiceTheAmountOnceHoweverThePopupCloses) {
     EXPECT_EQ(LXUser::RwdAdsCount(), 2);
 }
 
+TEST_F(DailyBonusTest, VideoClosedEarlyLeavesThePlainGiftAndCanBeWatchedAgain) {
+    OnlyPrize(1, 10);
+    int cash = LXUser::Cash();
+    auto* network = dynamic_cast<PayingNetwork*>(Platform::Core::AdNetwork::Current());
+    ASSERT_TRUE(network);
+    network->video.pays = false;
+    LoadVideo();
+    Press("MetaGame.UIController.OnClickDailyBonus");
+    Press("PopupRewardAlert.OnExtraBonus");
+    Frames(90);
+    EXPECT_EQ(Stack(), std::vector<std::string>{"PopupRewardAlert"});
+    EXPECT_EQ(LXUser::Cash(), cash);
+    EXPECT_EQ(LXUser::RwdAdsCount(), 0);
+
+    network->video.pays = true;
+    LoadVideo();
+    Press("PopupRewardAlert.OnExtraBonus");
+    Frames(90);
+    EXPECT_EQ(LXUser::Cash(), cash + 20);
+    Press("PopupRewardAlert.OnOk");
+    Frames(30);
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(LXUser::Cash(), cash + 20);
+}
+
 TEST_F(DailyBonusTest, PrizeOfAnUnknownKindPaysNothingAndIsLogged) {
     OnlyPrize(3, 10);
     int cash = LXUser::Cash(), hint = LXUser::Hint();

@@ -24,7 +24,7 @@
 #include "player/LXUser.h"
 #include "shell/GameClasses.h"
 
-// A network whose videos load at once and always pay.
+// A network whose videos load at once and pay (unless told to close early).
 class PayingVideo : public Platform::RewardBasedVideoAd {
 public:
     void LoadAd(const Platform::AdRequest&, const std::string&) override {
@@ -35,10 +35,11 @@ public:
     void Show() override {
         loaded = false;
         if (OnAdOpening) OnAdOpening();
-        if (OnAdRewarded) OnAdRewarded({"coin", 1});
+        if (OnAdRewarded && pays) OnAdRewarded({"coin", 1});
         if (OnAdClosed) OnAdClosed();
     }
     bool loaded = false;
+    bool pays = true;
 };
 
 class PayingNetwork : public Platform::Core::AdNetwork {

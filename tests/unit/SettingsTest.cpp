@@ -72,6 +72,13 @@ const FirstStart kFirstStarts[] = {
     {"unknown global", "xx", "YY", "global", Language::En, Language::En},
     {"unknown japan", "xx", "YY", "japan", Language::En, Language::Ja},
     {"unknown no market", "xx", "", "", Language::En, Language::En},
+    // Devices that report the whole tag, or the script with the region.
+    {"tag with underscore", "zh_TW", "", "", Language::Zh_Trad, Language::En},
+    {"tag with hyphen and encoding", "ZH-tw.UTF-8", "", "korea", Language::Zh_Trad, Language::Ko},
+    {"script and region", "zh", "Hant-HK", "japan", Language::Zh_Trad, Language::Ja},
+    {"simplified script in hong kong", "zh-Hans-HK", "", "", Language::Zh_Simp, Language::En},
+    {"plain chinese", "zh", "CN", "", Language::Zh_Simp, Language::En},
+    {"french tag", "fr_CA", "", "", Language::Fr, Language::En},
 };
 
 } // namespace

@@ -12,6 +12,8 @@
 #   # settings: NAME                  --settings settings/NAME.json
 #   # tz: Asia/Tokyo                  the time zone (default UTC)
 #   # stderr: TEXT                    the error output must contain TEXT (may repeat)
+#   # mask: REGEX                     each match (sed -E) is printed as <masked>, for output that
+#                                     changes with the build, such as a call stack (may repeat)
 #   # backend: SEED [FAULT]           run BACKEND (the local server) on a free port with
 #                                     backend/SEED.json, fault mode FAULT, and point the game
 #                                     at it; its address is printed as <backend>
@@ -46,6 +48,7 @@ expect_exit=0
 data_seed=""
 tz=UTC
 stderr_needles=()
+masks=()
 backend_seed=""
 backend_fault=none
 while IFS= read -r line; do
@@ -74,6 +77,7 @@ while IFS= read -r line; do
         settings) args+=(--settings "$here/settings/$value.json") ;;
         tz) tz=$value ;;
         stderr) stderr_needles+=("$value") ;;
+        mask) masks+=("$value") ;;
         backend) read -r backend_seed backend_fault <<<"$value" ;;
     esac
 done <"$script"
@@ -156,6 +160,10 @@ text=${text//"$data"/<data>}
 text=${text//"$resources"/<resources>}
 [ -n "$backend_root" ] && text=${text//"$backend_root"/<backend>}
 printf '%s\n' "$text" | sed '${/^$/d}' >"$normalised"
+delimiter=$'\001'
+for mask in ${masks[@]+"${masks[@]}"}; do
+    sed -E -i "s${delimiter}${mask}${delimiter}<masked>${delimiter}g" "$normalised"
+done
 
 if [ ! -f "$expected" ]; then
     echo "$name: no expected output $expected; this run printed:" >&2

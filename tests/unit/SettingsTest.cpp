@@ -123,12 +123,18 @@ TEST_F(SettingsTest, TheContactMailEscapesTheSubjectAndNamesThePlayer) {
                    R"([{"id": 1, "key": "EMAIL_SUBJECT", "en": "A+B C"},
                        {"id": 2, "key": "EMAIL_BODY", "en": "Hi!"}])"}});
     LoadTables();
+    auto recorder = std::make_unique<Headless::DeviceRecorder>(DeviceLocale{"en", "US"}, true);
+    Headless::DeviceRecorder* device = recorder.get();
+    engine->SetDeviceServices(std::move(recorder));
     std::string uid = App::AppCommon::DEVICE_UID();
     ASSERT_EQ(uid.size(), 32u);
-    EXPECT_EQ(App::AppCommon::EmailAddress(),
-              "mailto:help@example.com?subject=A%2BB%20C&body=\n\n\n"
-              "유저 정보 : " +
-                  uid + "\n\n\nHi%21");
+    const std::string address = "mailto:help@example.com?subject=A%2BB%20C&body=\n\n\n"
+                                "유저 정보 : " +
+                                uid + "\n\n\nHi%21";
+    EXPECT_EQ(App::AppCommon::EmailAddress(), address);
+    // The option popup's contact button opens it through the URL opener.
+    App::AppCommon::SendEmail();
+    EXPECT_EQ(device->TakeUrls(), std::vector<std::string>{address});
 }
 
 TEST_F(SettingsTest, TheOptionPopupSwitchesMusicAndEffects) {

@@ -24,6 +24,12 @@ using Server::Static::RewardType;
 void SetTitle(Popup& popup, const char* key) {
     if (popup.m_Title) popup.m_Title->SetText(ExtensionMethod::Locale(key));
 }
+
+// The reward popup while it is on screen; null once it has closed.
+PopupRewardAlert* OpenRewardPopup() {
+    auto* popup = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
+    return popup && popup->node()->activeInHierarchy() ? popup : nullptr;
+}
 } // namespace
 
 bool DailyBonusClaim::Claim() {
@@ -93,17 +99,21 @@ void DailyBonusClaim::Double(const DailyBonus& reward) {
     AppCommon::Analytics_UiClick(App::Analytics_UI_PATH::daily_bonus_extra);
     AppCommon* app = AppCommon::instance;
     if (!app) return;
+    // The plain gift is held while the video runs: the back key may close the popup meanwhile,
+    // and the gift must be paid once, plain or doubled.
+    if (PopupRewardAlert* popup = OpenRewardPopup()) popup->event_close = nullptr;
     app->ShowRewardBasedVideo([reward](bool rewarded) {
+        PopupRewardAlert* popup = OpenRewardPopup();
         if (!rewarded) {
-            // The plain gift stays on the popup's close, and its video button works again.
-            auto* popup =
-                dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
-            if (popup && popup->node()->activeInHierarchy() && popup->event_close)
-                popup->event_extra_reward = [reward] { Double(reward); };
+            if (!popup) {
+                Grant(reward); // closed during the video: the plain gift now
+                return;
+            }
+            // The plain gift waits on the popup's close again, and the video can be retried.
+            popup->event_close = [reward] { Grant(reward); };
+            popup->event_extra_reward = [reward] { Double(reward); };
             return;
         }
-        auto* popup = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
-        if (popup) popup->event_close = nullptr; // the doubled gift replaces the plain one
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
         int doubled = 2 * reward.cnt;
         if ((popup = PopupManager::ShowPopup<PopupRewardAlert>())) {

@@ -13,6 +13,7 @@
 #include "meta/DailyBonusCountdown.h"
 #include "meta/UIController.h"
 #include "platform/DateTime.h"
+#include "platform/Input.h"
 
 using MetaGame::DailyBonusCountdown;
 using Platform::DateTime;
@@ -113,6 +114,41 @@ TEST_F(DailyBonusTest, VideoClosedEarlyLeavesThePlainGiftAndCanBeWatchedAgain) {
     Frames(30);
     EXPECT_TRUE(Stack().empty());
     EXPECT_EQ(LXUser::Cash(), cash + 20);
+}
+
+TEST_F(DailyBonusTest, GiftClosedByTheBackKeyWhileItsVideoLoadsIsPaidOnce) {
+    struct Case {
+        const char* name;
+        bool videoPays;
+        int paid;
+    };
+    const Case cases[] = {{"video_pays_double", true, 20}, {"video_closed_pays_plain", false, 10}};
+    auto* network = dynamic_cast<PayingNetwork*>(Platform::Core::AdNetwork::Current());
+    ASSERT_TRUE(network);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlyPrize(1, 10);
+        int cash = LXUser::Cash();
+        LXUser::SetLastDailyBonusTime(DateTime::MinValue());
+        MetaGame::UIController::Refresh();
+        network->video.holdLoads = true;
+        network->video.pays = c.videoPays;
+        Press("MetaGame.UIController.OnClickDailyBonus");
+        Press("PopupRewardAlert.OnExtraBonus");
+        engine->KeyDown(Platform::Key::Back); // closes the popup while the video loads
+        Frames(2);
+        EXPECT_EQ(LXUser::Cash(), cash);
+        network->video.holdLoads = false;
+        network->video.FinishLoad();
+        Frames(90);
+        EXPECT_EQ(LXUser::Cash(), cash + c.paid);
+        // Whatever shows now (the doubled gift, or the plain gift's notice) pays nothing more.
+        while (!Stack().empty()) {
+            MetaGame::PopupManager::GetCurrentPopup()->OnClose();
+            Frames(30);
+        }
+        EXPECT_EQ(LXUser::Cash(), cash + c.paid);
+    }
 }
 
 TEST_F(DailyBonusTest, PrizeOfAnUnknownKindPaysNothingAndIsLogged) {

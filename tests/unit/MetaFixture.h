@@ -24,10 +24,13 @@
 #include "player/LXUser.h"
 #include "shell/GameClasses.h"
 
-// A network whose videos load at once and pay (unless told to close early).
+// A network whose videos load at once (unless held) and pay (unless told to close early).
 class PayingVideo : public Platform::RewardBasedVideoAd {
 public:
     void LoadAd(const Platform::AdRequest&, const std::string&) override {
+        if (!holdLoads) FinishLoad();
+    }
+    void FinishLoad() {
         loaded = true;
         if (OnAdLoaded) OnAdLoaded();
     }
@@ -40,6 +43,7 @@ public:
     }
     bool loaded = false;
     bool pays = true;
+    bool holdLoads = false; // a load then waits for FinishLoad
 };
 
 class PayingNetwork : public Platform::Core::AdNetwork {

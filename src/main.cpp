@@ -2,6 +2,7 @@
 // that plays the same game on a virtual clock for tests and reproductions.
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -77,6 +78,7 @@ struct CommandLine {
     std::string level;
     std::string record;
     std::string seedText;
+    std::string appVersion = FINDLET_VERSION;
     uint64_t seed = 0;
 };
 
@@ -101,7 +103,7 @@ int RunHeadless(const CommandLine& cl, const Platform::Core::FrontendSettings& s
     options.dataDir = cl.dataDir;
     options.settings = settings;
     options.seed = cl.seed;
-    options.version = FINDLET_VERSION;
+    options.version = cl.appVersion;
     options.start = [level = cl.level](std::vector<std::string>& errors) {
         return StartGame(level, errors);
     };
@@ -133,7 +135,7 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
     options.engine.dataDir = cl.dataDir;
     // Only a scripted run needs to replay its draws; a player gets fresh ones each time.
     options.engine.seed = cl.seedText.empty() ? std::random_device{}() : cl.seed;
-    options.engine.version = FINDLET_VERSION;
+    options.engine.version = cl.appVersion;
     options.recordFile = cl.record;
     options.start = [level = cl.level] {
         std::vector<std::string> errors;
@@ -162,6 +164,8 @@ int Run(const CommandLine& cl) {
     if (!cl.settingsFile.empty() &&
         !Platform::Core::FrontendSettings::Load(cl.settingsFile, settings, error))
         return Fail(error);
+    // A test run points the reports at a local server whose port it learns only at start.
+    if (const char* webhook = std::getenv("FINDLET_ERROR_WEBHOOK")) settings.errorWebhook = webhook;
     Platform::BuildSettings::SetErrorWebhook(settings.errorWebhook);
     // The environment can point a run at another backend without editing its settings file.
     Platform::Backend::SetSettings(Platform::Backend::FromEnvironment(settings.backend));
@@ -203,6 +207,21 @@ int main(int argc, char** argv) {
                    "Headless web requests: lockstep (each answers on the next frame, for "
                    "replayable scenarios) or async (as in the window, for timings)")
         ->check(CLI::IsMember({"lockstep", "async"}));
+    // The installed version a run pretends to be: what an update changes can then be replayed
+    // (the review flag is kept per version). It names a preference key and goes into reports.
+    app.add_option("--app-version", cl.appVersion,
+                   "The application version the run reports (default: this build's)")
+        ->check(CLI::Validator(
+            [](const std::string& v) {
+                bool plain =
+                    !v.empty() && v.size() <= 32 &&
+                    v.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"
+                                        "ABCDEFGHIJKLMNOPQRSTUVWXYZ.-+") == std::string::npos;
+                return plain ? std::string()
+                             : std::string("a version of 1 to 32 letters, digits, '.', '-' "
+                                           "or '+'");
+            },
+            "VERSION"));
     app.set_version_flag("--version", FINDLET_VERSION);
 
     try {

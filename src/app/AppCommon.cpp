@@ -1,5 +1,9 @@
 #include "app/AppCommon.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include "app/AdManager.h"
 #include "app/AdUnits.h"
 #include "app/GamesService.h"
@@ -78,18 +82,44 @@ void AppCommon::SetLanguage() {
     SetLanguage(LanguageOf(locale.language, locale.region));
 }
 
-AppCommon::ELanguage AppCommon::LanguageOf(const std::string& language, const std::string& region) {
-    if (language == "zh") {
-        bool traditional = region == "TW" || region == "HK" || region == "MO" || region == "Hant";
-        return traditional ? ELanguage::Zh_Trad : ELanguage::Zh_Simp;
+namespace {
+// The lower-case parts of a locale: "zh", "TW" and "zh_TW.UTF-8", "zh-Hant-HK" alike, since a
+// device may report the whole tag as its language.
+std::vector<std::string> LocaleParts(const std::string& language, const std::string& region) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : language + "-" + region) {
+        if (c == '-' || c == '_' || c == '.' || c == '@') {
+            if (!part.empty()) parts.push_back(std::move(part));
+            part.clear();
+        } else {
+            part.push_back(char(std::tolower(static_cast<unsigned char>(c))));
+        }
     }
-    if (language == "fr") return ELanguage::Fr;
-    if (language == "de") return ELanguage::De;
-    if (language == "id" || language == "in") return ELanguage::Id;
-    if (language == "ja") return ELanguage::Ja;
-    if (language == "ko") return ELanguage::Ko;
-    if (language == "es") return ELanguage::Es;
-    if (language == "th") return ELanguage::Th;
+    if (!part.empty()) parts.push_back(std::move(part));
+    return parts;
+}
+
+bool TraditionalChinese(const std::vector<std::string>& parts) {
+    auto has = [&](const char* p) {
+        return std::find(parts.begin(), parts.end(), p) != parts.end();
+    };
+    if (has("hans")) return false; // the script decides over the region
+    return has("hant") || has("tw") || has("hk") || has("mo");
+}
+} // namespace
+
+AppCommon::ELanguage AppCommon::LanguageOf(const std::string& language, const std::string& region) {
+    std::vector<std::string> parts = LocaleParts(language, region);
+    const std::string primary = parts.empty() ? std::string() : parts.front();
+    if (primary == "zh") return TraditionalChinese(parts) ? ELanguage::Zh_Trad : ELanguage::Zh_Simp;
+    if (primary == "fr") return ELanguage::Fr;
+    if (primary == "de") return ELanguage::De;
+    if (primary == "id" || primary == "in") return ELanguage::Id;
+    if (primary == "ja") return ELanguage::Ja;
+    if (primary == "ko") return ELanguage::Ko;
+    if (primary == "es") return ELanguage::Es;
+    if (primary == "th") return ELanguage::Th;
     return ELanguage::En;
 }
 

@@ -9,6 +9,7 @@
 #include "meta/PopupRewardAlert.h"
 #include "meta/TopHud.h"
 #include "platform/Log.h"
+#include "platform/Node.h"
 #include "platform/Text.h"
 #include "player/LXUser.h"
 
@@ -22,6 +23,12 @@ using Server::Static::RewardType;
 
 void SetTitle(Popup& popup, const char* key) {
     if (popup.m_Title) popup.m_Title->SetText(ExtensionMethod::Locale(key));
+}
+
+// The reward popup while it is on screen; null once it has closed.
+PopupRewardAlert* OpenRewardPopup() {
+    auto* popup = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
+    return popup && popup->node()->activeInHierarchy() ? popup : nullptr;
 }
 } // namespace
 
@@ -92,10 +99,21 @@ void DailyBonusClaim::Double(const DailyBonus& reward) {
     AppCommon::Analytics_UiClick(App::Analytics_UI_PATH::daily_bonus_extra);
     AppCommon* app = AppCommon::instance;
     if (!app) return;
+    // The plain gift is held while the video runs: the back key may close the popup meanwhile,
+    // and the gift must be paid once, plain or doubled.
+    if (PopupRewardAlert* popup = OpenRewardPopup()) popup->event_close = nullptr;
     app->ShowRewardBasedVideo([reward](bool rewarded) {
-        if (!rewarded) return; // the plain gift stays on the popup's close
-        auto* popup = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
-        if (popup) popup->event_close = nullptr; // the doubled gift replaces the plain one
+        PopupRewardAlert* popup = OpenRewardPopup();
+        if (!rewarded) {
+            if (!popup) {
+                Grant(reward); // closed during the video: the plain gift now
+                return;
+            }
+            // The plain gift waits on the popup's close again, and the video can be retried.
+            popup->event_close = [reward] { Grant(reward); };
+            popup->event_extra_reward = [reward] { Double(reward); };
+            return;
+        }
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
         int doubled = 2 * reward.cnt;
         if ((popup = PopupManager::ShowPopup<PopupRewardAlert>())) {

@@ -7,6 +7,7 @@
 #include "meta/PopupStageSelect.h"
 #include "meta/StageSelectCell.h"
 #include "platform/Image.h"
+#include "platform/Inspector.h"
 #include "platform/Node.h"
 #include "platform/ScriptCommands.h"
 #include "platform/ScrollList.h"
@@ -70,6 +71,16 @@ Json Describe(const StageSelectCell& cell) {
 } // namespace
 
 void StageSelectCommands::Register() {
+    // The rows the open list holds (0 while it is closed).
+    Platform::Inspector::RegisterStatic(
+        "PopupStageSelect.listCnt",
+        [] {
+            auto* popup =
+                dynamic_cast<PopupStageSelect*>(PopupManager::GetPopup<PopupStageSelect>());
+            bool open = popup && popup->node()->activeInHierarchy();
+            return Json(open ? popup->listCnt() : 0);
+        },
+        "MetaGame.PopupStageSelect.listCnt");
     Platform::ScriptCommands::AddPrint(
         "stage-select", "print stage-select DAY", 1, 1, [](const auto& args) {
             return Json{{"stage-select", Describe(RowOf(Number(args[0], "DAY")))}};

@@ -50,6 +50,8 @@ expect "a recording in a headless run" 2 "--record writes a session in the windo
     --headless --record "$work/session.txt" --resources "$resources" --script "$work/ok.txt"
 expect "a recording onto a device" 2 "cannot write the recording /dev/null: not a regular file" \
     --record /dev/null --resources "$resources"
+expect "a version with a path in it" 2 "--app-version" \
+    --headless --resources "$resources" --script "$work/ok.txt" --app-version "1.0/../x"
 expect "a sound script" 0 "" --headless --resources "$resources" --script "$work/ok.txt"
 
 exit $failed

@@ -12,10 +12,13 @@
 #   # settings: NAME                  --settings settings/NAME.json
 #   # tz: Asia/Tokyo                  the time zone (default UTC)
 #   # stderr: TEXT                    the error output must contain TEXT (may repeat)
+#   # mask: REGEX                     each match (sed -E) is printed as <masked>, for output that
+#                                     changes with the build, such as a call stack (may repeat)
 #   # backend: SEED [FAULT]           run BACKEND (the local server) on a free port with
 #                                     backend/SEED.json, fault mode FAULT, and point the game
 #                                     at it; its address is printed as <backend>
-#                                     (FINDLET_SCENARIO_FAULT in the environment overrides FAULT)
+#                                     (FINDLET_SCENARIO_FAULT in the environment overrides FAULT);
+#                                     error reports go to its webhook endpoint
 # When NAME.restart exists next to the script, the game is started once more on the same
 # data folder with that script, as a player reopening the app; its output follows the first.
 #
@@ -45,6 +48,7 @@ expect_exit=0
 data_seed=""
 tz=UTC
 stderr_needles=()
+masks=()
 backend_seed=""
 backend_fault=none
 while IFS= read -r line; do
@@ -73,6 +77,7 @@ while IFS= read -r line; do
         settings) args+=(--settings "$here/settings/$value.json") ;;
         tz) tz=$value ;;
         stderr) stderr_needles+=("$value") ;;
+        mask) masks+=("$value") ;;
         backend) read -r backend_seed backend_fault <<<"$value" ;;
     esac
 done <"$script"
@@ -115,6 +120,7 @@ if [ -n "$backend_seed" ]; then
     fi
     export FINDLET_DATABASE_URL=$backend_root FINDLET_AUTH_URL=$backend_root
     export FINDLET_API_KEY=scenario-key FINDLET_ANALYTICS_URL=${backend_root}collect
+    export FINDLET_ERROR_WEBHOOK=${backend_root}webhook
 fi
 
 # Runs the game from the scenario's own folder, so that screenshots land there.
@@ -154,6 +160,10 @@ text=${text//"$data"/<data>}
 text=${text//"$resources"/<resources>}
 [ -n "$backend_root" ] && text=${text//"$backend_root"/<backend>}
 printf '%s\n' "$text" | sed '${/^$/d}' >"$normalised"
+delimiter=$'\001'
+for mask in ${masks[@]+"${masks[@]}"}; do
+    sed -E -i "s${delimiter}${mask}${delimiter}<masked>${delimiter}g" "$normalised"
+done
 
 if [ ! -f "$expected" ]; then
     echo "$name: no expected output $expected; this run printed:" >&2

@@ -13,6 +13,7 @@
 #include "meta/DailyBonusCountdown.h"
 #include "meta/UIController.h"
 #include "platform/DateTime.h"
+#include "platform/Input.h"
 
 using MetaGame::DailyBonusCountdown;
 using Platform::DateTime;
@@ -88,6 +89,66 @@ TEST_F(DailyBonusTest, DoubledGiftPaysTwiceTheAmountOnceHoweverThePopupCloses) {
         EXPECT_EQ(LXUser::Hint(), hint + (c.type == 2 ? 2 * c.cnt : 0));
     }
     EXPECT_EQ(LXUser::RwdAdsCount(), 2);
+}
+
+TEST_F(DailyBonusTest, VideoClosedEarlyLeavesThePlainGiftAndCanBeWatchedAgain) {
+    OnlyPrize(1, 10);
+    int cash = LXUser::Cash();
+    auto* network = dynamic_cast<PayingNetwork*>(Platform::Core::AdNetwork::Current());
+    ASSERT_TRUE(network);
+    network->video.pays = false;
+    LoadVideo();
+    Press("MetaGame.UIController.OnClickDailyBonus");
+    Press("PopupRewardAlert.OnExtraBonus");
+    Frames(90);
+    EXPECT_EQ(Stack(), std::vector<std::string>{"PopupRewardAlert"});
+    EXPECT_EQ(LXUser::Cash(), cash);
+    EXPECT_EQ(LXUser::RwdAdsCount(), 0);
+
+    network->video.pays = true;
+    LoadVideo();
+    Press("PopupRewardAlert.OnExtraBonus");
+    Frames(90);
+    EXPECT_EQ(LXUser::Cash(), cash + 20);
+    Press("PopupRewardAlert.OnOk");
+    Frames(30);
+    EXPECT_TRUE(Stack().empty());
+    EXPECT_EQ(LXUser::Cash(), cash + 20);
+}
+
+TEST_F(DailyBonusTest, GiftClosedByTheBackKeyWhileItsVideoLoadsIsPaidOnce) {
+    struct Case {
+        const char* name;
+        bool videoPays;
+        int paid;
+    };
+    const Case cases[] = {{"video_pays_double", true, 20}, {"video_closed_pays_plain", false, 10}};
+    auto* network = dynamic_cast<PayingNetwork*>(Platform::Core::AdNetwork::Current());
+    ASSERT_TRUE(network);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnlyPrize(1, 10);
+        int cash = LXUser::Cash();
+        LXUser::SetLastDailyBonusTime(DateTime::MinValue());
+        MetaGame::UIController::Refresh();
+        network->video.holdLoads = true;
+        network->video.pays = c.videoPays;
+        Press("MetaGame.UIController.OnClickDailyBonus");
+        Press("PopupRewardAlert.OnExtraBonus");
+        engine->KeyDown(Platform::Key::Back); // closes the popup while the video loads
+        Frames(2);
+        EXPECT_EQ(LXUser::Cash(), cash);
+        network->video.holdLoads = false;
+        network->video.FinishLoad();
+        Frames(90);
+        EXPECT_EQ(LXUser::Cash(), cash + c.paid);
+        // Whatever shows now (the doubled gift, or the plain gift's notice) pays nothing more.
+        while (!Stack().empty()) {
+            MetaGame::PopupManager::GetCurrentPopup()->OnClose();
+            Frames(30);
+        }
+        EXPECT_EQ(LXUser::Cash(), cash + c.paid);
+    }
 }
 
 TEST_F(DailyBonusTest, PrizeOfAnUnknownKindPaysNothingAndIsLogged) {

@@ -24,10 +24,13 @@
 #include "player/LXUser.h"
 #include "shell/GameClasses.h"
 
-// A network whose videos load at once and always pay.
+// A network whose videos load at once (unless held) and pay (unless told to close early).
 class PayingVideo : public Platform::RewardBasedVideoAd {
 public:
     void LoadAd(const Platform::AdRequest&, const std::string&) override {
+        if (!holdLoads) FinishLoad();
+    }
+    void FinishLoad() {
         loaded = true;
         if (OnAdLoaded) OnAdLoaded();
     }
@@ -35,10 +38,12 @@ public:
     void Show() override {
         loaded = false;
         if (OnAdOpening) OnAdOpening();
-        if (OnAdRewarded) OnAdRewarded({"coin", 1});
+        if (OnAdRewarded && pays) OnAdRewarded({"coin", 1});
         if (OnAdClosed) OnAdClosed();
     }
     bool loaded = false;
+    bool pays = true;
+    bool holdLoads = false; // a load then waits for FinishLoad
 };
 
 class PayingNetwork : public Platform::Core::AdNetwork {

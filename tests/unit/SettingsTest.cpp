@@ -72,6 +72,13 @@ const FirstStart kFirstStarts[] = {
     {"unknown global", "xx", "YY", "global", Language::En, Language::En},
     {"unknown japan", "xx", "YY", "japan", Language::En, Language::Ja},
     {"unknown no market", "xx", "", "", Language::En, Language::En},
+    // Devices that report the whole tag, or the script with the region.
+    {"tag with underscore", "zh_TW", "", "", Language::Zh_Trad, Language::En},
+    {"tag with hyphen and encoding", "ZH-tw.UTF-8", "", "korea", Language::Zh_Trad, Language::Ko},
+    {"script and region", "zh", "Hant-HK", "japan", Language::Zh_Trad, Language::Ja},
+    {"simplified script in hong kong", "zh-Hans-HK", "", "", Language::Zh_Simp, Language::En},
+    {"plain chinese", "zh", "CN", "", Language::Zh_Simp, Language::En},
+    {"french tag", "fr_CA", "", "", Language::Fr, Language::En},
 };
 
 } // namespace
@@ -116,12 +123,18 @@ TEST_F(SettingsTest, TheContactMailEscapesTheSubjectAndNamesThePlayer) {
                    R"([{"id": 1, "key": "EMAIL_SUBJECT", "en": "A+B C"},
                        {"id": 2, "key": "EMAIL_BODY", "en": "Hi!"}])"}});
     LoadTables();
+    auto recorder = std::make_unique<Headless::DeviceRecorder>(DeviceLocale{"en", "US"}, true);
+    Headless::DeviceRecorder* device = recorder.get();
+    engine->SetDeviceServices(std::move(recorder));
     std::string uid = App::AppCommon::DEVICE_UID();
     ASSERT_EQ(uid.size(), 32u);
-    EXPECT_EQ(App::AppCommon::EmailAddress(),
-              "mailto:help@example.com?subject=A%2BB%20C&body=\n\n\n"
-              "유저 정보 : " +
-                  uid + "\n\n\nHi%21");
+    const std::string address = "mailto:help@example.com?subject=A%2BB%20C&body=\n\n\n"
+                                "유저 정보 : " +
+                                uid + "\n\n\nHi%21";
+    EXPECT_EQ(App::AppCommon::EmailAddress(), address);
+    // The option popup's contact button opens it through the URL opener.
+    App::AppCommon::SendEmail();
+    EXPECT_EQ(device->TakeUrls(), std::vector<std::string>{address});
 }
 
 TEST_F(SettingsTest, TheOptionPopupSwitchesMusicAndEffects) {

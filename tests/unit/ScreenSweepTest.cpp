@@ -251,6 +251,8 @@ public:
 // ---- The screens ----
 
 const Screen kScreens[] = {
+    // The first scene as start-up leaves it for a new player.
+    {"first_scene", false, [](ScreenSweep&) {}},
     // The main screen in each post mode, with the daily gift available and claimed.
     {"main_new", false, [](ScreenSweep& s) { s.ShowMain(4, 0, 20, 0, false); }},
     {"main_new_gift_claimed", false, [](ScreenSweep& s) { s.ShowMain(4, 0, 20, 0, true); }},

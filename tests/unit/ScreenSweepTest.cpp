@@ -37,6 +37,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "platform/sdl/Screenshot.h"
+#include "platform/services/AdSimulator.h"
 #include "platform/text/TextLayout.h"
 #include "player/UserData.h"
 
@@ -239,6 +240,13 @@ public:
         Frames(30);
     }
 
+    // The desktop's advert simulator in place of the network whose videos always pay.
+    void UseAdSimulator() {
+        Services::AdSimulator::Install({});
+        App::AppCommon::instance->InitAdManager();
+        Seconds(1.5); // past the loads
+    }
+
     void ShowStageClear(int day, int stage, int reward, int bonus, int cost) {
         auto* clear = PopupManager::ShowPopup<MetaGame::PopupStageClear>();
         ASSERT_TRUE(clear);
@@ -401,6 +409,29 @@ const Screen kScreens[] = {
          ASSERT_TRUE(reward);
          reward->SetReward(RewardType::Coin, 1240, false);
          reward->m_Title->SetText(ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
+     }},
+
+    // The desktop's stand-in adverts, whose words come from the game.
+    {"advert_banner", true,
+     [](ScreenSweep& s) {
+         s.UseAdSimulator();
+         // The start-up's banner came from the other network: this one asks anew.
+         App::AppCommon::instance->HideAdBanner();
+         App::AppCommon::instance->ShowAdBanner();
+         s.Seconds(1.5);
+     }},
+    {"advert_interstitial", true,
+     [](ScreenSweep& s) {
+         s.UseAdSimulator();
+         auto* app = App::AppCommon::instance;
+         app->ShowInterstitial(app->StageClearAdUnit());
+         s.Seconds(1.5);
+     }},
+    {"advert_video", true,
+     [](ScreenSweep& s) {
+         s.UseAdSimulator();
+         App::AppCommon::instance->ShowRewardBasedVideo([](bool) {});
+         s.Seconds(2.5);
      }},
 
     // Settings, language, the questions and the notices of the main screen.

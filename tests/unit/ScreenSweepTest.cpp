@@ -110,9 +110,12 @@ struct SweepCase {
     ELanguage language;
 };
 
-// The languages' short names in file names, in the order of ELanguage.
-const char* const kShortNames[] = {"en", "ko", "ja", "zh_simp", "zh_trad",
-                                   "de", "fr", "es", "th",      "id"};
+// The language's short name in file names: its column without the trailing "_" ("id_" -> "id").
+std::string ShortName(ELanguage language) {
+    std::string column = kColumns[int(language) - 1];
+    if (column.back() == '_') column.pop_back();
+    return column;
+}
 
 class ScreenSweep : public MetaFixture, public ::testing::WithParamInterface<SweepCase> {
 public:
@@ -468,7 +471,7 @@ TEST_P(ScreenSweep, ShowsEveryTextWholeOnTheScreen) {
     Frames(2);
     c.screen->show(*this);
     Frames(30); // past the show clips
-    std::string name = std::string(c.screen->name) + "_" + kShortNames[int(c.language) - 1];
+    std::string name = std::string(c.screen->name) + "_" + ShortName(c.language);
     ExpectTextsFit(name);
     KeepScreenshot(name + ".png");
 }

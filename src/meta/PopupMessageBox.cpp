@@ -95,6 +95,11 @@ void PopupMessageBox::OnEnable() {
     for (const Message& m : ServerData::singleton().messageList)
         msgList.push_back(m);
 
+    if (m_Empty) {
+        Say(m_Empty, ExtensionMethod::Locale("MSG_EMPTY"));
+        m_Empty->node()->SetActive(msgList.empty());
+    }
+
     TopHud::Show(0);
     if (mScrollView) {
         mScrollView->SetItemCount(Count());
@@ -223,7 +228,8 @@ void PopupMessageBox::Reflect() {
     Platform::ClassBuilder<PopupMessageBox>("PopupMessageBox", "MetaGame.PopupMessageBox")
         .Base<Popup>()
         .Field("mScrollView", &PopupMessageBox::mScrollView)
-        .Field("m_CloseLabel", &PopupMessageBox::m_CloseLabel);
+        .Field("m_CloseLabel", &PopupMessageBox::m_CloseLabel)
+        .Field("m_Empty", &PopupMessageBox::m_Empty);
 }
 
 } // namespace MetaGame

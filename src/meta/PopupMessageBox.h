@@ -19,6 +19,7 @@ class PopupMessageBox : public Popup {
 public:
     Platform::ScrollList* mScrollView = nullptr;
     Platform::Text* m_CloseLabel = nullptr;
+    Platform::Text* m_Empty = nullptr;          // says so when there is no entry at all
     std::vector<Server::Data::Message> msgList; // rebuilt at each opening
     std::set<std::string> confirmedList;        // ids taken during this opening
     bool initFlag = false;

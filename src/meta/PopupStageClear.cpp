@@ -30,6 +30,22 @@ using KestrelUtil::ExtensionMethod;
 using PopupHelpers::Say;
 using PopupHelpers::Show;
 
+namespace {
+// How far the panel moves down while the mission banner covers the top of the screen: its title
+// ribbon then starts below the banner, and its bottom stays above the exit and continue buttons.
+constexpr float kBelowMissionBanner = 130;
+} // namespace
+
+void PopupStageClear::Awake() {
+    if (m_Panel) _panelY = m_Panel->anchoredPosition.y;
+}
+
+void PopupStageClear::Update() {
+    if (!m_Panel) return;
+    m_Panel->anchoredPosition.y =
+        TopHud::IsMissionFxShown() ? _panelY - kBelowMissionBanner : _panelY;
+}
+
 void PopupStageClear::OnEnable() {
     _videoPending = false;
     Show(m_BtnAD, false);
@@ -264,6 +280,7 @@ void PopupStageClear::Reflect() {
         .Field("m_Label_R_X2", &PopupStageClear::m_Label_R_X2)
         .Field("m_Label_R_T", &PopupStageClear::m_Label_R_T)
         .Field("m_BtnAD", &PopupStageClear::m_BtnAD)
+        .Field("m_Panel", &PopupStageClear::m_Panel)
         .Field("m_Label_Time", &PopupStageClear::m_Label_Time)
         .Field("m_Label_Bonus", &PopupStageClear::m_Label_Bonus)
         .Handler("OnBonus", &PopupStageClear::OnBonus)

@@ -39,6 +39,7 @@ public:
     Platform::Node* m_BtnAD = nullptr;
     Platform::Text* m_Label_Time = nullptr;
     Platform::Text* m_Label_Bonus = nullptr;
+    Platform::Node* m_Panel = nullptr; // stands lower while the top HUD's mission banner shows
 
     void SetDayStage(int day, int stage);
     // Pays rewardAmount + bonusReward at once and shows both.
@@ -57,8 +58,10 @@ public:
     int32_t ContinueCost() const { return _continueCost; }
     int32_t RewardTotal() const { return _rewardTotal; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
     static void Reflect();
 
 private:
@@ -66,6 +69,7 @@ private:
     void SetExitButton(bool shown, Platform::Vec2 at);
     void ShowDayClosingNotice();
 
+    float _panelY = 0; // the panel's place in the scene
     int32_t _continueCost = -1;
     bool _isReplay = false;
     int32_t _stage = 0;

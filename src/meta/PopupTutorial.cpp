@@ -12,7 +12,9 @@ using Market = App::BuildSetting::EMarket;
 
 void PopupTutorial::OnEnable() {
     Market market = App::BuildSetting::market();
-    PopupHelpers::Show(m_KR, market == Market::Korea);
+    // A build without a market plays the Korean levels, so it shows their picture rather than
+    // an empty frame.
+    PopupHelpers::Show(m_KR, market == Market::Korea || market == Market::None);
     PopupHelpers::Show(m_EN, market == Market::Global);
     PopupHelpers::Show(m_JP, market == Market::Japan);
     PopupHelpers::Say(m_Title, ExtensionMethod::Locale("TUTORIAL_TITLE"));

@@ -187,6 +187,10 @@ void TopHud::HideMissionFx() {
     hud->m_MissionG->anchoredPosition = {0, 0};
 }
 
+bool TopHud::IsMissionFxShown() {
+    return singleton && singleton->m_MissionG && singleton->m_MissionG->activeInHierarchy();
+}
+
 void TopHud::OnBuyCash() {
     PopupManager::ShowPopup<PopupCashShop>();
 }

@@ -50,6 +50,7 @@ public:
     // The completed-mission banner; min is the mission time in seconds (shown as mm:ss).
     static void ShowMissionFx(int reward, int min, bool isComplete);
     static void HideMissionFx();
+    static bool IsMissionFxShown();
 
     void OnBuyCash(); // the coin strip's button: the coin shop
     void HideHud();

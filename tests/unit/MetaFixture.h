@@ -21,6 +21,8 @@
 #include "platform/core/AdNetwork.h"
 #include "platform/core/EngineClasses.h"
 #include "platform/headless/DeviceRecorder.h"
+#include "platform/text/FontLibrary.h"
+#include "platform/text/SdlTextMeasurer.h"
 #include "player/LXUser.h"
 #include "shell/GameClasses.h"
 
@@ -67,6 +69,10 @@ protected:
         Platform::RegisterEngineClasses();
         RegisterGameClasses();
         LXUser::Unload();
+        if (realText) {
+            fonts = Platform::Sdl::FontLibrary::ForResources();
+            engine->SetTextMeasurer(std::make_unique<Platform::Sdl::SdlTextMeasurer>(fonts));
+        }
         if (withVideos) {
             engine->SetDeviceServices(std::make_unique<Platform::Headless::DeviceRecorder>(
                 Platform::DeviceLocale{}, true));
@@ -110,6 +116,8 @@ protected:
         Frames(2);
     }
     bool withVideos = false; // set before SetUp: an online device whose videos always pay
+    bool realText = false;   // set before SetUp: texts measured with the game's fonts
+    std::shared_ptr<Platform::Sdl::FontLibrary> fonts; // with realText
     static bool Shown(const Platform::Node* node) { return node && node->activeInHierarchy(); }
     static std::vector<std::string> Stack() { return MetaGame::PopupManager::PopupStack(); }
     // The topmost open popup's name; empty when none is open.

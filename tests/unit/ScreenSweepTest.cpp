@@ -1,42 +1,58 @@
-// What a player would see, checked over every language: every interface text has glyphs in the
-// face of its language, and the first scene's texts fit their boxes on the screen, also in the
-// quit, option and language dialogs in each of the ten languages. FINDLET_SWEEP_SHOTS names a
-// folder to keep a screenshot of each dialog in each language.
+// What a player would see, checked over every screen and dialog of the game in each of the ten
+// languages: every text shown has a glyph for each character in the face it is drawn with,
+// wrapped texts fit the height of their box, single-line ones the width too, and each lies on
+// the screen. The screens are brought up through the real scene with the data that shows the
+// most words. FINDLET_SWEEP_SHOTS names a folder to keep a screenshot of each screen in each
+// language (SCREEN_LANG.png).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "MetaFixture.h"
 #include "app/AppCommon.h"
 #include "app/LocaleFontAssets.h"
 #include "app/PopupLanguage.h"
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
+#include "data/RewardType.h"
+#include "data/ServerData.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/UIController.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Engine.h"
+#include "kestrel/ExtensionMethod.h"
+#include "meta/PopupBuyItem.h"
+#include "meta/PopupCashShop.h"
+#include "meta/PopupMessageBox.h"
+#include "meta/PopupNoCoin.h"
+#include "meta/PopupRewardAlert.h"
+#include "meta/PopupStageClear.h"
+#include "meta/PopupStageSelect.h"
+#include "meta/PopupTutorial.h"
+#include "meta/PopupUnlockStage.h"
+#include "meta/TopHud.h"
+#include "meta/UIController.h"
 #include "platform/FileSystem.h"
-#include "platform/Scene.h"
 #include "platform/Text.h"
-#include "platform/core/EngineClasses.h"
 #include "platform/sdl/Screenshot.h"
-#include "platform/text/FontLibrary.h"
-#include "platform/text/SdlTextMeasurer.h"
+#include "platform/services/AdSimulator.h"
 #include "platform/text/TextLayout.h"
-#include "shell/GameClasses.h"
+#include "player/UserData.h"
 
 using namespace Platform;
-using Language = App::AppCommon::ELanguage;
+using App::ELanguage;
+using KestrelUtil::ExtensionMethod;
+using MetaGame::PopupManager;
+using Server::Data::Message;
+using Server::Static::RewardType;
 
 namespace {
 
+// The locale table's columns in the order of ELanguage (En = 1), with the face each draws with.
 const char* const kColumns[] = {"en", "ko", "ja", "zh_simp", "zh_trad",
                                 "de", "fr", "es", "th",      "id_"};
-// The face each column draws with, in the same order.
 const Typeface kFaces[] = {Typeface::Latin,
                            Typeface::Korean,
                            Typeface::Japanese,
@@ -63,50 +79,75 @@ bool IsLayoutOnly(char32_t cp) {
     return cp == ' ' || cp == '\n' || cp == 0x200B || cp == 0x00A0;
 }
 
-class ScreenSweepTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        fonts = Sdl::FontLibrary::ForResources();
-        engine->SetTextMeasurer(std::make_unique<Sdl::SdlTextMeasurer>(fonts));
-    }
+// Every character of the text, laid out in that face, has a glyph in the face it lands in.
+void ExpectGlyphs(Sdl::FontLibrary& fonts, const std::string& value, Typeface face,
+                  const std::string& context) {
+    Sdl::TextStyle style;
+    style.typeface = face;
+    auto layout = Sdl::LayoutText(fonts, value, style, 0);
+    for (auto& line : layout.lines)
+        for (auto& run : line.runs)
+            for (size_t i = 0; i < run.utf8.size();) {
+                char32_t cp = NextCodePoint(run.utf8, i);
+                if (IsLayoutOnly(cp)) continue;
+                EXPECT_TRUE(fonts.HasGlyph(run.face, cp))
+                    << context << " U+" << std::hex << uint32_t(cp) << " has no glyph";
+            }
+}
 
-    // Every text below node that is shown, with its box: wrapped texts must fit the height,
-    // single-line ones the width as well (one unit of slack for rounding).
-    void ExpectTextsFit(Node& node, const std::string& context) {
+class ScreenSweep;
+
+// One screen of the sweep: its name in case and file names, whether the device is online with
+// videos that load at once (the offers that only show then), and how to bring it up.
+struct Screen {
+    const char* name;
+    bool online;
+    void (*show)(ScreenSweep&);
+};
+
+struct SweepCase {
+    const Screen* screen;
+    ELanguage language;
+};
+
+// The language's short name in file names: its column without the trailing "_" ("id_" -> "id").
+std::string ShortName(ELanguage language) {
+    std::string column = kColumns[int(language) - 1];
+    if (column.back() == '_') column.pop_back();
+    return column;
+}
+
+class ScreenSweep : public MetaFixture, public ::testing::WithParamInterface<SweepCase> {
+public:
+    ScreenSweep() {
+        realText = true;
+        withVideos = GetParam().screen->online;
+    }
+    using EngineFixture::Frames;
+    using EngineFixture::Seconds;
+    using MetaFixture::LoadVideo;
+
+    // Every text shown on the screen fits its box, lies on the screen and has its glyphs.
+    void ExpectTextsFit(const std::string& context) {
+        engine->LayoutNow();
         std::vector<Text*> texts;
-        node.GetComponentsInChildren(texts, false);
+        Engine::Root()->GetComponentsInChildren(texts, false);
         for (Text* t : texts) {
             if (!t->isActiveAndEnabled() || t->text().empty()) continue;
-            ExpectGlyphs(t->text(), t->ResolvedTypeface(), context + ": " + t->node()->Path());
+            const std::string where = context + ": " + t->node()->Path() + " \"" + t->text() + "\"";
+            ExpectGlyphs(*fonts, t->text(), t->ResolvedTypeface(), where);
             const Rect& box = t->node()->rect();
             Vec2 need = engine->textMeasurer()->Measure(*t, t->wrap ? box.w : 0);
-            EXPECT_LE(need.y, box.h + 1) << context << ": " << t->node()->Path() << " \""
-                                         << t->text() << "\" is taller than its box";
+            // One unit of slack for rounding.
+            EXPECT_LE(need.y, box.h + 1) << where << " is taller than its box";
             if (!t->wrap) {
-                EXPECT_LE(need.x, box.w + 1) << context << ": " << t->node()->Path() << " \""
-                                             << t->text() << "\" is wider than its box";
+                EXPECT_LE(need.x, box.w + 1) << where << " is wider than its box";
             }
             Vec2 c = t->node()->ScreenCenter();
             Vec2 canvas = engine->canvasSize();
             EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x <= canvas.x && c.y <= canvas.y)
-                << context << ": " << t->node()->Path() << " lies off the screen";
+                << where << " lies off the screen";
         }
-    }
-
-    // Every character of the text, laid out in that face, has a glyph in the face it lands in.
-    void ExpectGlyphs(const std::string& value, Typeface face, const std::string& context) {
-        Sdl::TextStyle style;
-        style.typeface = face;
-        auto layout = Sdl::LayoutText(*fonts, value, style, 0);
-        for (auto& line : layout.lines)
-            for (auto& run : line.runs)
-                for (size_t i = 0; i < run.utf8.size();) {
-                    char32_t cp = NextCodePoint(run.utf8, i);
-                    if (IsLayoutOnly(cp)) continue;
-                    EXPECT_TRUE(fonts->HasGlyph(run.face, cp))
-                        << context << " U+" << std::hex << uint32_t(cp) << " has no glyph";
-                }
     }
 
     void KeepScreenshot(const std::string& name) {
@@ -115,12 +156,346 @@ protected:
         EXPECT_TRUE(Sdl::SaveScreenshot(std::string(folder) + "/" + name));
     }
 
-    std::shared_ptr<Sdl::FontLibrary> fonts;
+    // ---- What the screens are brought up with ----
+
+    // Today's progress as the record keeps it; played an hour ago, so no new day starts.
+    void SetToday(int lastPlayDay, int todayPlayCount, int playCount, int paidPlayCount) {
+        LXUser::SetLastPlayTime(clock->now.AddHours(-1));
+        LXUser::SetLastPlayDay(lastPlayDay);
+        LXUser::SetTodayPlayCount(todayPlayCount);
+        LXUser::SetPlayCount(playCount);
+        LXUser::SetPaidPlayCount(paidPlayCount);
+    }
+    void SetGiftClaimed(bool claimed) {
+        LXUser::SetLastDailyBonusTime(claimed ? clock->now.AddHours(-1) : DateTime::MinValue());
+    }
+    void ShowMain(int lastPlayDay, int today, int played, int paid, bool giftClaimed) {
+        SetToday(lastPlayDay, today, played, paid);
+        SetGiftClaimed(giftClaimed);
+        MetaGame::UIController::ShowTitle();
+    }
+
+    static void SetDay(int day, std::array<StageStatus, 5> statuses) {
+        for (int s = 0; s < 5; ++s)
+            LXUser::SetPlayMap(day, s, statuses[size_t(s)]);
+    }
+
+    // The inbox with an entry of each kind, in the current language: the game's own gift and
+    // mission texts, and server messages as the backend sends them.
+    void FillInbox() {
+        std::vector<std::string> ids;
+        for (const Message& m : LXUser::Messages())
+            ids.push_back(m.id);
+        for (const auto& id : ids)
+            LXUser::Messages().Remove(id);
+        auto local = [this](const char* id, Message::EType type, std::string msg, int hoursAgo,
+                            int cash, int hint) {
+            Message m;
+            m.id = id;
+            m.type = int32_t(type);
+            m.msg = std::move(msg);
+            m.tm = clock->now.AddHours(-hoursAgo).ToString();
+            m.expire_day = 7;
+            m.cash = cash;
+            m.hint = hint;
+            m.accept = ExtensionMethod::Locale("MSG_ACCEPT");
+            return m;
+        };
+        const std::string gift = ExtensionMethod::Locale("GIFT") + " : <color=red>";
+        LXUser::Messages().Add(local("m_8_4", Message::EType::MISSON,
+                                     "9-5 " + ExtensionMethod::Locale("MISSION_REWARD_TITLE"), 2,
+                                     30, 0));
+        LXUser::Messages().Add(local("1", Message::EType::REWARD_ATTEND,
+                                     gift + ExtensionMethod::Locale("INGAME_HINT") + " x 3</color>",
+                                     26, 0, 3));
+        LXUser::Messages().Add(local("2", Message::EType::REWARD_ATTEND,
+                                     gift + ExtensionMethod::Locale("COIN") + " x 100</color>", -5,
+                                     100, 0));
+        LXUser::Messages().Add(local("cr_welcome_back", Message::EType::REWARD_CONNECT,
+                                     "Thanks for playing! A gift of coins", 1, 150, 0));
+        auto& server = ServerData::singleton().messageList;
+        Message welcome = local("m_welcome", Message::EType::REWARD_CASH,
+                                "Welcome to Findlet! Here are some coins to start", 3, 100, 0);
+        welcome.expire_day = 3650;
+        server.push_back(welcome);
+        Message news =
+            local("m_news", Message::EType::URL, "New word lists every season", 170, 20, 0);
+        news.url = "https://example.com/";
+        server.push_back(news);
+    }
+
+    // The index of the inbox entry with this id.
+    static int EntryOf(const MetaGame::PopupMessageBox& box, const std::string& id) {
+        for (int i = 0; i < box.Count(); ++i)
+            if (box.GetData(i).id == id) return i;
+        ADD_FAILURE() << "no inbox entry " << id;
+        return -1;
+    }
+
+    MetaGame::PopupMessageBox* OpenInbox() {
+        auto* box = PopupManager::ShowPopup<MetaGame::PopupMessageBox>();
+        Frames(30);
+        return box;
+    }
+
+    void OpenLevel(const std::string& folder) {
+        ASSERT_TRUE(InGame::LevelViewer::Open("text/fixture/" + folder + "/level_12x12_1", 12));
+        Frames(30);
+    }
+
+    // The desktop's advert simulator in place of the network whose videos always pay.
+    void UseAdSimulator() {
+        Services::AdSimulator::Install({});
+        App::AppCommon::instance->InitAdManager();
+        Seconds(1.5); // past the loads
+    }
+
+    void ShowStageClear(int day, int stage, int reward, int bonus, int cost) {
+        auto* clear = PopupManager::ShowPopup<MetaGame::PopupStageClear>();
+        ASSERT_TRUE(clear);
+        clear->SetDayStage(day, stage);
+        clear->SetReward(reward, bonus);
+        clear->SetCost(cost);
+    }
 };
 
-} // namespace
+// ---- The screens ----
 
-TEST_F(ScreenSweepTest, EveryInterfaceTextHasItsGlyphs) {
+const Screen kScreens[] = {
+    // The first scene as start-up leaves it for a new player.
+    {"first_scene", false, [](ScreenSweep&) {}},
+    // The main screen in each post mode, with the daily gift available and claimed.
+    {"main_new", false, [](ScreenSweep& s) { s.ShowMain(4, 0, 20, 0, false); }},
+    {"main_new_gift_claimed", false, [](ScreenSweep& s) { s.ShowMain(4, 0, 20, 0, true); }},
+    {"main_played", true, [](ScreenSweep& s) { s.ShowMain(4, 2, 22, 0, false); }},
+    {"main_played_gift_claimed", true, [](ScreenSweep& s) { s.ShowMain(4, 2, 22, 0, true); }},
+    {"main_countdown", true, [](ScreenSweep& s) { s.ShowMain(4, 3, 23, 20, false); }},
+    {"main_countdown_gift_claimed", true, [](ScreenSweep& s) { s.ShowMain(4, 3, 23, 20, true); }},
+    {"main_coming_soon", false, [](ScreenSweep& s) { s.ShowMain(500, 2, 2500, 0, false); }},
+    {"main_coming_soon_gift_claimed", false,
+     [](ScreenSweep& s) { s.ShowMain(500, 2, 2500, 0, true); }},
+    {"loading", false, [](ScreenSweep&) { MetaGame::UIController::ShowLoading(); }},
+
+    // The in-game screen on a level of each market's folder, and a stage with its mission.
+    {"ingame_korea", false, [](ScreenSweep& s) { s.OpenLevel("level"); }},
+    {"ingame_global", false, [](ScreenSweep& s) { s.OpenLevel("level_en"); }},
+    {"ingame_japan", false, [](ScreenSweep& s) { s.OpenLevel("level_ja"); }},
+    {"ingame_stage", true,
+     [](ScreenSweep& s) {
+         s.SetToday(2, 4, 14, 10);
+         ASSERT_TRUE(MetaGame::UIController::PlayIngame(2, 4));
+     }},
+    {"ingame_quit", false,
+     [](ScreenSweep& s) {
+         s.OpenLevel("level");
+         InGame::UIController::singleton->OnExit();
+     }},
+    {"ingame_report", false,
+     [](ScreenSweep& s) {
+         s.OpenLevel("level");
+         InGame::UIController::singleton->OnReport();
+     }},
+
+    // The stage select with a stage in every status, and the unlock of a locked one.
+    {"stage_select", false,
+     [](ScreenSweep& s) {
+         using S = StageStatus;
+         s.SetToday(2, 2, 12, 10);
+         s.SetDay(0, {S::mission_succes, S::played, S::paid, S::not_played, S::locked});
+         s.SetDay(1, {S::played, S::played, S::not_played, S::paid, S::mission_succes});
+         s.SetDay(2, {S::played, S::mission_succes, S::not_played, S::locked, S::locked});
+         PopupManager::ShowPopup<MetaGame::PopupStageSelect>();
+     }},
+    {"unlock_stage", false,
+     [](ScreenSweep& s) {
+         s.SetToday(2, 2, 12, 10);
+         auto* select = PopupManager::ShowPopup<MetaGame::PopupStageSelect>();
+         ASSERT_TRUE(select);
+         s.Seconds(0.5);
+         select->BuyUnlockStage([] {}, 0, 4);
+     }},
+
+    // The inbox with an entry of each kind, and empty.
+    {"inbox", true,
+     [](ScreenSweep& s) {
+         s.LoadVideo();
+         s.FillInbox();
+         s.OpenInbox();
+     }},
+    {"inbox_empty", false,
+     [](ScreenSweep& s) {
+         s.FillInbox();
+         for (const char* id : {"m_8_4", "1", "2", "cr_welcome_back"})
+             LXUser::Messages().Remove(id);
+         ServerData::singleton().messageList.clear();
+         s.OpenInbox();
+     }},
+
+    // The stage clear in each of its layouts.
+    {"stage_clear_free", false, [](ScreenSweep& s) { s.ShowStageClear(0, 0, 100, 20, 0); }},
+    {"stage_clear_priced", false, [](ScreenSweep& s) { s.ShowStageClear(3, 3, 1000, 25, 30); }},
+    {"stage_clear_next_day", true,
+     [](ScreenSweep& s) { s.ShowStageClear(3, 4, 10, 0, 2147483647); }},
+    {"stage_clear_replay", false,
+     [](ScreenSweep&) {
+         auto* clear = PopupManager::ShowPopup<MetaGame::PopupStageClear>();
+         ASSERT_TRUE(clear);
+         clear->SetReward(0, 25);
+         clear->SetExitOnlyState(true);
+     }},
+    {"stage_clear_mission", false,
+     [](ScreenSweep& s) {
+         s.ShowStageClear(3, 3, 1000, 25, 30);
+         MetaGame::TopHud::ShowMissionFx(30, 95, true);
+     }},
+    {"day_closing_notice", false, [](ScreenSweep& s) { s.ShowStageClear(3, 2, 500, 0, 30); }},
+
+    // The play loop's dialogs.
+    {"no_coin", true,
+     [](ScreenSweep& s) {
+         s.SetToday(3, 3, 18, 15);
+         LXUser::SetCash(0);
+         PopupManager::ShowPopup<MetaGame::PopupNoCoin>();
+     }},
+    {"no_coin_offline", false,
+     [](ScreenSweep&) {
+         LXUser::SetCash(0);
+         PopupManager::ShowPopup<MetaGame::PopupNoCoin>();
+     }},
+    {"buy_hint", false,
+     [](ScreenSweep&) {
+         auto* buy = PopupManager::ShowPopup<MetaGame::PopupBuyItem>();
+         ASSERT_TRUE(buy);
+         buy->SetHint();
+     }},
+    {"tutorial", false, [](ScreenSweep&) { PopupManager::ShowPopup<MetaGame::PopupTutorial>(); }},
+    {"cash_shop", true,
+     [](ScreenSweep& s) {
+         s.LoadVideo();
+         PopupManager::ShowPopup<MetaGame::PopupCashShop>();
+     }},
+    {"cash_shop_offer_later", false,
+     [](ScreenSweep&) { PopupManager::ShowPopup<MetaGame::PopupCashShop>(); }},
+
+    // The reward dialog as each giver opens it.
+    {"reward_daily_bonus", true,
+     [](ScreenSweep& s) {
+         s.ShowMain(4, 0, 20, 0, false);
+         s.Frames(2);
+         MetaGame::UIController::singleton->OnClickDailyBonus();
+     }},
+    {"daily_bonus_notice", true,
+     [](ScreenSweep& s) {
+         s.ShowMain(4, 0, 20, 0, false);
+         s.Frames(2);
+         MetaGame::UIController::singleton->OnClickDailyBonus();
+         s.Seconds(0.5);
+         PopupManager::GetCurrentPopup()->OnClose();
+     }},
+    {"reward_gift", true,
+     [](ScreenSweep& s) {
+         s.FillInbox();
+         auto* box = s.OpenInbox();
+         ASSERT_TRUE(box);
+         box->AcceptMsg(s.EntryOf(*box, "1"));
+     }},
+    {"reward_mission", true,
+     [](ScreenSweep& s) {
+         s.FillInbox();
+         auto* box = s.OpenInbox();
+         ASSERT_TRUE(box);
+         box->AcceptMsg(s.EntryOf(*box, "m_8_4"));
+     }},
+    {"reward_extra", false,
+     [](ScreenSweep&) {
+         auto* reward = PopupManager::ShowPopup<MetaGame::PopupRewardAlert>();
+         ASSERT_TRUE(reward);
+         reward->SetReward(RewardType::Coin, 1240, false);
+         reward->m_Title->SetText(ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
+     }},
+
+    // The desktop's stand-in adverts, whose words come from the game.
+    {"advert_banner", true,
+     [](ScreenSweep& s) {
+         s.UseAdSimulator();
+         // The start-up's banner came from the other network: this one asks anew.
+         App::AppCommon::instance->HideAdBanner();
+         App::AppCommon::instance->ShowAdBanner();
+         s.Seconds(1.5);
+     }},
+    {"advert_interstitial", true,
+     [](ScreenSweep& s) {
+         s.UseAdSimulator();
+         auto* app = App::AppCommon::instance;
+         app->ShowInterstitial(app->StageClearAdUnit());
+         s.Seconds(1.5);
+     }},
+    {"advert_video", true,
+     [](ScreenSweep& s) {
+         s.UseAdSimulator();
+         App::AppCommon::instance->ShowRewardBasedVideo([](bool) {});
+         s.Seconds(2.5);
+     }},
+
+    // Settings, language, the questions and the notices of the main screen.
+    {"option", false, [](ScreenSweep&) { PopupManager::ShowPopup<MetaGame::PopupOption>(); }},
+    {"language", false,
+     [](ScreenSweep&) {
+         PopupManager::ShowPopup<MetaGame::PopupOption>();
+         PopupManager::ShowPopup<MetaGame::PopupLanguage>();
+     }},
+    {"quit", false, [](ScreenSweep&) { App::AppCommon::instance->ShowQuitPopup(); }},
+    {"enjoy", false, [](ScreenSweep&) { App::AppCommon::instance->ShowEnjoy(); }},
+    {"rate_us", false, [](ScreenSweep&) { App::AppCommon::instance->ShowRateUs(); }},
+    {"level_load_fail", false,
+     [](ScreenSweep&) { EXPECT_FALSE(MetaGame::UIController::PlayIngame(800, 0)); }},
+};
+
+std::vector<SweepCase> CasesIn(ELanguage language) {
+    std::vector<SweepCase> cases;
+    for (const Screen& screen : kScreens)
+        cases.push_back({&screen, language});
+    return cases;
+}
+
+std::string NameOfScreen(const testing::TestParamInfo<SweepCase>& info) {
+    return info.param.screen->name;
+}
+
+TEST_P(ScreenSweep, ShowsEveryTextWholeOnTheScreen) {
+    const SweepCase& c = GetParam();
+    // As the language popup switches it: every label, shown or hidden, follows at once.
+    App::AppCommon::SetLanguage(c.language);
+    App::LocaleFontAssets::Refresh();
+    App::AppCommon::instance->RefreshText();
+    Frames(2);
+    c.screen->show(*this);
+    Frames(30); // past the show clips
+    std::string name = std::string(c.screen->name) + "_" + ShortName(c.language);
+    ExpectTextsFit(name);
+    KeepScreenshot(name + ".png");
+}
+
+#define SWEEP_LANGUAGE(NAME, LANGUAGE)                                                             \
+    INSTANTIATE_TEST_SUITE_P(NAME, ScreenSweep, ::testing::ValuesIn(CasesIn(LANGUAGE)),            \
+                             NameOfScreen)
+SWEEP_LANGUAGE(en, ELanguage::En);
+SWEEP_LANGUAGE(ko, ELanguage::Ko);
+SWEEP_LANGUAGE(ja, ELanguage::Ja);
+SWEEP_LANGUAGE(zh_simp, ELanguage::Zh_Simp);
+SWEEP_LANGUAGE(zh_trad, ELanguage::Zh_Trad);
+SWEEP_LANGUAGE(de, ELanguage::De);
+SWEEP_LANGUAGE(fr, ELanguage::Fr);
+SWEEP_LANGUAGE(es, ELanguage::Es);
+SWEEP_LANGUAGE(th, ELanguage::Th);
+SWEEP_LANGUAGE(id, ELanguage::Id);
+
+// ---- The faces themselves ----
+
+class LanguageFaces : public EngineFixture {};
+
+TEST_F(LanguageFaces, EveryInterfaceTextHasItsGlyphs) {
+    auto fonts = Sdl::FontLibrary::ForResources();
     auto text = FileSystem::ReadFile(std::string(FINDLET_TEST_RESOURCES_DIR) +
                                      "/text/statics/locale1.json");
     ASSERT_TRUE(text);
@@ -128,89 +503,15 @@ TEST_F(ScreenSweepTest, EveryInterfaceTextHasItsGlyphs) {
     ASSERT_TRUE(rows.is_array());
     for (auto& row : rows)
         for (size_t c = 0; c < std::size(kColumns); ++c)
-            ExpectGlyphs(row.value(kColumns[c], ""), kFaces[c],
+            ExpectGlyphs(*fonts, row.value(kColumns[c], ""), kFaces[c],
                          row.value("key", "") + " (" + kColumns[c] + ")");
 }
 
-TEST_F(ScreenSweepTest, EachLanguageDrawsInItsOwnFace) {
+TEST_F(LanguageFaces, EachLanguageDrawsInItsOwnFace) {
     for (size_t c = 0; c < std::size(kColumns); ++c) {
-        App::AppCommon::SetLanguage(Language(c + 1));
+        App::AppCommon::SetLanguage(ELanguage(c + 1));
         EXPECT_EQ(App::LocaleFontAssets::currentFont(), kFaces[c]) << kColumns[c];
     }
 }
 
-TEST_F(ScreenSweepTest, TheFirstSceneAndTheQuitDialogFitInEveryLanguage) {
-    RegisterEngineClasses();
-    RegisterGameClasses();
-    std::vector<SceneError> errors;
-    Node* scene = Scene::Load("scenes/Game", errors);
-    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front().ToString());
-    Frames(10);
-    ExpectTextsFit(*scene, "first scene");
-
-    for (int lang = int(Language::En); lang <= int(Language::Id); ++lang) {
-        App::AppCommon::SetLanguage(Language(lang));
-        App::AppCommon::instance->ShowQuitPopup();
-        Frames(30); // past the show animation
-        ExpectTextsFit(*scene, std::string("quit dialog in ") + kColumns[lang - 1]);
-        MetaGame::PopupManager::HidePopup();
-        Frames(30);
-    }
-}
-
-TEST_F(ScreenSweepTest, TheOptionAndLanguageDialogsFitInEveryLanguage) {
-    RegisterEngineClasses();
-    RegisterGameClasses();
-    std::vector<SceneError> errors;
-    Node* scene = Scene::Load("scenes/Game", errors);
-    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front().ToString());
-    Frames(10);
-    for (int lang = int(Language::En); lang <= int(Language::Id); ++lang) {
-        std::string column = kColumns[lang - 1];
-        App::AppCommon::SetLanguage(Language(lang));
-        App::LocaleFontAssets::Refresh();
-        ASSERT_TRUE(MetaGame::PopupManager::ShowPopup<MetaGame::PopupOption>());
-        Frames(30);
-        ExpectTextsFit(*scene, "option dialog in " + column);
-        KeepScreenshot("option_" + column + ".png");
-        ASSERT_TRUE(MetaGame::PopupManager::ShowPopup<MetaGame::PopupLanguage>());
-        Frames(30);
-        ExpectTextsFit(*scene, "language dialog in " + column);
-        KeepScreenshot("language_" + column + ".png");
-        MetaGame::PopupManager::HidePopup();
-        MetaGame::PopupManager::HidePopup();
-        Frames(30);
-    }
-}
-
-// The in-game screen on a 12 x 12 level of each market, then its quit and report questions in
-// every language.
-TEST_F(ScreenSweepTest, TheInGameScreenAndItsQuestionsFitInEveryLanguage) {
-    RegisterEngineClasses();
-    RegisterGameClasses();
-    std::vector<SceneError> errors;
-    Node* scene = Scene::Load("scenes/Game", errors);
-    ASSERT_TRUE(scene) << (errors.empty() ? "" : errors.front().ToString());
-    Frames(10);
-    for (const char* folder : {"level", "level_en", "level_ja"}) {
-        std::string level = std::string("text/fixture/") + folder + "/level_12x12_1";
-        ASSERT_TRUE(InGame::LevelViewer::Open(level, 12));
-        Frames(30);
-        ExpectTextsFit(*scene, level);
-    }
-    auto* header = InGame::UIController::singleton;
-    ASSERT_TRUE(header);
-    for (int lang = int(Language::En); lang <= int(Language::Id); ++lang) {
-        App::AppCommon::SetLanguage(Language(lang));
-        header->OnExit();
-        Frames(30);
-        ExpectTextsFit(*scene, std::string("quit question in ") + kColumns[lang - 1]);
-        MetaGame::PopupManager::HidePopup();
-        Frames(30);
-        header->OnReport();
-        Frames(30);
-        ExpectTextsFit(*scene, std::string("report question in ") + kColumns[lang - 1]);
-        MetaGame::PopupManager::HidePopup();
-        Frames(30);
-    }
-}
+} // namespace

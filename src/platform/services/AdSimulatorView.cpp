@@ -114,7 +114,7 @@ void AdSimulatorView::Build() {
     Node* bannerArt = Box(banner_, "Art", {1, 0.5f}, {-80, 0}, {120, 90});
     Fill(bannerArt, Color::White())->sprite = kArt;
     bannerArt->GetComponent<Image>()->preserveAspect = true;
-    Node* bannerTitle = Box(banner_, "Title", {0.5f, 0.5f}, {-15, 18}, {420, 40});
+    Node* bannerTitle = Box(banner_, "Title", {0.5f, 0.5f}, {-15, 19}, {420, 44});
     bannerTitle_ = Label(bannerTitle, 28, Color::White(), true);
     bannerTitle_->wrap = false;
     Node* bannerLine = Box(banner_, "Text", {0.5f, 0.5f}, {-15, -20}, {420, 34});

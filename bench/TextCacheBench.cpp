@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/text/SdlTextMeasurer.h"
+#include "platform/text/TextLayout.h"
 
 using namespace Platform;
 using namespace Platform::Sdl;
@@ -113,5 +114,18 @@ void BM_MeasureRemembered(benchmark::State& state) {
         benchmark::DoNotOptimize(measurer.Measure(text, 300, 1));
 }
 BENCHMARK(BM_MeasureRemembered);
+
+// Laying out a wrapped Thai paragraph, where line breaks need word boundaries.
+void BM_LayoutWrappedThai(benchmark::State& state) {
+    Screen screen;
+    auto fonts = FontLibrary::ForResources();
+    TextStyle style;
+    style.typeface = Typeface::Thai;
+    const std::string text = "ช่วยให้คะแนน Findlet หน่อยได้ไหม ค้นหาคำศัพท์ที่ซ่อนอยู่ในตาราง"
+                             "ให้ครบทุกคำเพื่อผ่านด่านและรับรางวัลประจำวัน";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LayoutText(*fonts, text, style, 420));
+}
+BENCHMARK(BM_LayoutWrappedThai)->Unit(benchmark::kMicrosecond);
 
 } // namespace

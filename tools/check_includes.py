@@ -39,6 +39,7 @@ PLATFORM_SEES = {
 # Outside libraries and system headers, by the modules that may use them.
 SDL = re.compile(r"^(SDL2/|SDL[._])")
 NETWORK = re.compile(r"^(curl/|httplib\.h$)")
+THAI = re.compile(r"^thai/")
 OS = re.compile(
     r"^(unistd\.h|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|poll\.h|termios\.h|spawn\.h|netdb\.h"
     r"|windows\.h|winsock2?\.h|jni\.h|(sys|netinet|arpa|android)/.*)$"
@@ -50,6 +51,7 @@ SYSTEM_RULES = [
     # (pattern, modules allowed to include it, what it is)
     (SDL, {"sdl", "text"}, "SDL"),
     (NETWORK, {"services"}, "a network library"),
+    (THAI, {"text"}, "the Thai word-break library"),
     (OS, {"core", "services", "sdl", "text", "headless"}, "an operating-system header"),
 ]
 

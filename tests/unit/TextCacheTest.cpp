@@ -7,10 +7,12 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/text/SdlTextMeasurer.h"
 #include "platform/text/TextLayout.h"
+#include "platform/text/ThaiWordBreaker.h"
 
 using namespace Platform;
 using namespace Platform::Sdl;
@@ -98,6 +100,15 @@ TEST_F(TextTest, WrapsAtWordsAndBetweenCjkOrThaiCharacters) {
         {"ステージをクリアしました", width("ステージを"), {"ステージを", "クリアしま", "した"}},
         {"ยินดีต้อนรับสู่เกมค้นหาคำศัพท์", width("ยินดีต้อนรับ"), {}},
         {"오늘의 보너스를 받으세요", width("오늘의 보너스를"), {"오늘의 보너스를", "받으세요"}},
+        // Thai breaks between dictionary words: the last line keeps เกม whole, where breaking
+        // between clusters would leave ม alone on it.
+        {"ยินดีต้อนรับสู่เกม", width("ยินดีต้อนรับสู่เก"), {"ยินดีต้อนรับสู่", "เกม"}},
+        {"ช่วยให้คะแนน Findlet หน่อยได้ไหม",
+         width("ช่วยให้คะแนน Findlet หน่อ"),
+         {"ช่วยให้คะแนน Findlet", "หน่อยได้ไหม"}},
+        {"เล่นFindletทุกวัน", width("เล่นFindletทุกวั"), {"เล่นFindletทุก", "วัน"}},
+        // One Thai word wider than the line still breaks, between its clusters.
+        {"ประชาธิปไตย", width("ประชา"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -112,6 +123,10 @@ TEST_F(TextTest, WrapsAtWordsAndBetweenCjkOrThaiCharacters) {
             char32_t first = lines.back().empty() ? 0 : Decode(lines.back())[0];
             EXPECT_FALSE(first == 0x0E31 || (first >= 0x0E34 && first <= 0x0E3A) ||
                          (first >= 0x0E47 && first <= 0x0E4E));
+            // Nor does a following vowel, and a leading vowel never ends one.
+            EXPECT_FALSE(first == 0x0E30 || first == 0x0E32 || first == 0x0E33 || first == 0x0E45);
+            char32_t last = lines.back().empty() ? 0 : Decode(lines.back()).back();
+            EXPECT_FALSE(last >= 0x0E40 && last <= 0x0E44);
         }
         if (!c.lines.empty()) {
             EXPECT_EQ(lines, c.lines);
@@ -120,6 +135,25 @@ TEST_F(TextTest, WrapsAtWordsAndBetweenCjkOrThaiCharacters) {
             EXPECT_GT(layout.lines.size(), 1u);
         }
     }
+}
+
+TEST_F(TextTest, ThaiWordsComeFromTheDictionaryOrNotAtAll) {
+    ThaiWordBreaker& shared = ThaiWordBreaker::Shared();
+    ASSERT_TRUE(shared.Available());
+    // ค้น|หา|คำ|ศัพท์
+    EXPECT_EQ(shared.WordStarts(U"ค้นหาคำศัพท์"), (std::vector<size_t>{3, 5, 7}));
+    EXPECT_TRUE(shared.WordStarts(U"").empty());
+
+    std::vector<std::string> warnings;
+    int handler = Log::AddHandler([&](LogType type, const std::string& text, const std::string&) {
+        if (type == LogType::Warning) warnings.push_back(text);
+    });
+    ThaiWordBreaker missing("no-such-dictionary.tri");
+    Log::RemoveHandler(handler);
+    EXPECT_FALSE(missing.Available());
+    EXPECT_TRUE(missing.WordStarts(U"ค้นหาคำศัพท์").empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Thai word breaking is off"), std::string::npos);
 }
 
 TEST_F(TextTest, ColourMarkupIsTakenOutOfTheText) {

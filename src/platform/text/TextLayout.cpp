@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/Utf8.h"
+#include "platform/text/ThaiWordBreaker.h"
 
 namespace Platform::Sdl {
 
@@ -125,6 +126,9 @@ bool NoBreakAfter(char32_t c) {
     return kSet.count(c) > 0;
 }
 
+// Whether a line may break between two characters; anywhere breaks a word wider than the line.
+// Thai here breaks between clusters: never inside one, after a leading vowel or before a
+// following one.
 bool CanBreakBefore(char32_t prev, char32_t cur, bool anywhere) {
     if (IsCombining(cur) || IsSpace(cur)) return false;
     if (anywhere || IsSpace(prev)) return true;
@@ -230,7 +234,9 @@ class LineBreaker {
 public:
     LineBreaker(FontLibrary& fonts, const std::vector<Char>& chars,
                 const std::vector<FontFace>& faces, int pixelSize, float wrapWidth)
-        : fonts_(fonts), chars_(chars), faces_(faces), px_(pixelSize), wrap_(wrapWidth) {}
+        : fonts_(fonts), chars_(chars), faces_(faces), px_(pixelSize), wrap_(wrapWidth) {
+        if (wrap_ > 0) FindThaiWords();
+    }
 
     std::vector<TextLine> Run() {
         size_t start = 0;
@@ -262,10 +268,39 @@ private:
         Finish(lines_.back());
     }
 
-    std::vector<Unit> Units(size_t begin, size_t end, bool anywhere) {
+    // Marks where each word of every run of Thai starts, one dictionary lookup per run; left
+    // empty when the dictionary is not available.
+    void FindThaiWords() {
+        ThaiWordBreaker& breaker = ThaiWordBreaker::Shared();
+        if (!breaker.Available()) return;
+        std::u32string run;
+        for (size_t i = 0; i <= chars_.size(); ++i) {
+            if (i < chars_.size() && IsThai(chars_[i].cp)) {
+                run += chars_[i].cp;
+                continue;
+            }
+            if (run.size() > 1) {
+                if (thaiWordStart_.empty()) thaiWordStart_.resize(chars_.size());
+                for (size_t start : breaker.WordStarts(run))
+                    thaiWordStart_[i - run.size() + start] = true;
+            }
+            run.clear();
+        }
+    }
+
+    // Inside Thai, a line breaks between words, or between clusters when one word is wider than
+    // the line; elsewhere the character rules decide.
+    bool CanBreakAt(size_t i, bool insideWord) const {
+        char32_t prev = chars_[i - 1].cp, cur = chars_[i].cp;
+        if (!thaiWordStart_.empty() && IsThai(prev) && IsThai(cur))
+            return insideWord ? CanBreakBefore(prev, cur, false) : bool(thaiWordStart_[i]);
+        return CanBreakBefore(prev, cur, insideWord);
+    }
+
+    std::vector<Unit> Units(size_t begin, size_t end, bool insideWord) {
         std::vector<Unit> units;
         for (size_t i = begin; i < end; ++i) {
-            bool split = i == begin || CanBreakBefore(chars_[i - 1].cp, chars_[i].cp, anywhere);
+            bool split = i == begin || CanBreakAt(i, insideWord);
             if (split) units.push_back(Unit{i, i, {}, 0, 0});
             Unit& unit = units.back();
             unit.end = i + 1;
@@ -293,7 +328,7 @@ private:
     }
 
     // Pieces are drawn one by one at the sum of the widths before them, exactly as measured;
-    // they split only where shaping does not reach across (spaces, CJK and Thai clusters, a
+    // they split only where shaping does not reach across (spaces, CJK characters, Thai words, a
     // change of face or colour), so nothing is lost by not shaping the line as a whole.
     void Place(Unit& unit) {
         TextLine& line = lines_.back();
@@ -323,6 +358,7 @@ private:
     const std::vector<FontFace>& faces_;
     int px_;
     float wrap_;
+    std::vector<bool> thaiWordStart_; // by character; empty without Thai or a dictionary
     std::vector<TextLine> lines_;
     float lineTotal_ = 0;
     float trailingSpace_ = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Lays a label's text out in pixels: colour markup, one face per run of characters by script,
-// word wrapping (CJK and Thai between characters), line breaks and alignment. The measurer and
-// the rasteriser both use this one routine, so measured and drawn sizes agree.
+// word wrapping (CJK between characters, Thai between dictionary words), line breaks and
+// alignment. The measurer and the rasteriser both use this one routine, so measured and drawn
+// sizes agree.
 
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ struct TextStyle {
 };
 
 // A piece of one line drawn with one face and one colour: a word, a space, a CJK character or
-// a Thai cluster.
+// a Thai word.
 struct TextRun {
     std::string utf8;
     FontFace face;

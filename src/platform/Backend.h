@@ -5,6 +5,7 @@
 // Every operation answers on the main thread; its outcome says whether it completed, faulted
 // (with the errors) or was cancelled, the way a mobile backend SDK reports a task.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -186,8 +187,10 @@ public:
                              std::function<void(const std::string& sender)> onMessage);
     static void SubscribeTopic(const std::string& topic);
 
-    // The crash-report log: one line appended to a file in the data folder.
+    // The crash-report log: one line appended to a file in the data folder, which keeps at
+    // most kCrashLogLimit bytes and the log before it.
     static void CrashLog(std::string_view line);
+    static constexpr size_t kCrashLogLimit = 256 * 1024;
 };
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 // Error reports to the chat webhook: one post per distinct stack, none for warnings or without
-// an address, the exact message body, no secrets in it, and a bounded number of posts in flight.
+// an address, the exact message body, no secrets in it, and a bounded number of posts in flight;
+// the crash log, with or without an address, and its bound.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +13,9 @@
 #include "LocalBackend.h"
 #include "TestEngine.h"
 #include "app/TarnRemoteReporter.h"
+#include "platform/Backend.h"
 #include "platform/BuildSettings.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/WebRequest.h"
 
@@ -125,6 +128,38 @@ TEST_F(ErrorReportTest, TheApplicationReportsFromTheLogWithTheSettingsAddress) {
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_NE(posts[0].body.find("through the application"), std::string::npos);
     app.OnDestroy();
+}
+
+TEST_F(ErrorReportTest, WithoutAnAddressErrorsStillReachTheCrashLog) {
+    App::AppCommon app;
+    app.InitErrorSend();
+    Log::Error("[Test] no webhook");
+    Log::Warning("[Test] a warning");
+    Frames(1);
+    app.OnDestroy();
+    EXPECT_TRUE(WebRequests::TakeRecords().empty());
+    auto log = FileSystem::ReadFile(FileSystem::DataPath("crash_log.txt"));
+    ASSERT_TRUE(log);
+    // The message, then at once its stack.
+    EXPECT_EQ(log->rfind("[Test] no webhook#0 ", 0), 0u) << *log;
+    EXPECT_EQ(log->find("a warning"), std::string::npos);
+}
+
+TEST_F(ErrorReportTest, TheCrashLogKeepsItsLimitAndThePreviousLog) {
+    const std::string line(Backend::kCrashLogLimit / 3, 'x');
+    for (char last : {'a', 'b', 'c', 'd'})
+        Backend::CrashLog(line + last);
+    auto current = FileSystem::ReadFile(FileSystem::DataPath("crash_log.txt"));
+    auto previous = FileSystem::ReadFile(FileSystem::DataPath("crash_log.old.txt"));
+    ASSERT_TRUE(current && previous);
+    EXPECT_LE(current->size(), Backend::kCrashLogLimit);
+    EXPECT_EQ(*previous, line + "a\n" + line + "b\n");
+    EXPECT_EQ(*current, line + "c\n" + line + "d\n");
+    // One line past the limit is cut to it.
+    Backend::CrashLog(std::string(2 * Backend::kCrashLogLimit, 'y'));
+    current = FileSystem::ReadFile(FileSystem::DataPath("crash_log.txt"));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->size(), Backend::kCrashLogLimit);
 }
 
 TEST_F(ErrorReportTest, TheLocalWebhookReceivesThePost) {

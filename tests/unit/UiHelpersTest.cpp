@@ -1,6 +1,6 @@
 // The small interface helpers (the button that fires on press, the frame animation, the
-// loading caption, dialog-title upper-casing) and the application component's start-up
-// language choice and its saves when the app may be ended.
+// loading caption, dialog-title upper-casing, the language's face and the market's pictures) and
+// the application component's start-up language choice and its saves when the app may be ended.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,11 +10,15 @@
 #include "app/AppCommon.h"
 #include "app/FastButton.h"
 #include "app/Loading.h"
+#include "app/LocaleFont.h"
+#include "app/LocaleFontAssets.h"
+#include "app/LocaleImage.h"
 #include "app/SpriteAnimator.h"
 #include "app/TextCase.h"
 #include "data/FLDatabase.h"
 #include "data/ServerStatic.h"
 #include "kestrel/ExtensionMethod.h"
+#include "platform/BuildSettings.h"
 #include "platform/Engine.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
@@ -172,6 +176,63 @@ TEST_F(LoadingTest, CaptionCountsDotsTwiceOverThenStops) {
     node->SetActive(false);
     node->SetActive(true);
     EXPECT_EQ(loading->m_Loading->text(), caption + ".");
+}
+
+using LocaleFontTest = EngineFixture;
+
+TEST_F(LocaleFontTest, ALabelTakesTheFaceOnceTheAppExistsAndFollowsChangesWhileEnabled) {
+    using L = AppCommon::ELanguage;
+    AppCommon::SetLanguage(L::Ko);
+    Node* node = Engine::Root()->CreateChild("Label");
+    node->SetActive(false);
+    auto* label = node->AddComponent<Text>();
+    label->SetText("kept");
+    node->AddComponent<App::LocaleFont>();
+    node->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(label->typeface, Typeface::Locale); // no application object yet
+
+    AppCommon app;
+    AppCommon::instance = &app;
+    Frames(1);
+    EXPECT_EQ(label->typeface, Typeface::Korean);
+    EXPECT_EQ(label->text(), "kept");
+
+    AppCommon::SetLanguage(L::Ja);
+    App::LocaleFontAssets::Refresh();
+    EXPECT_EQ(label->typeface, Typeface::Japanese);
+    // A hidden label hears of no change; it takes the face when it is shown again.
+    node->SetActive(false);
+    AppCommon::SetLanguage(L::Fr);
+    App::LocaleFontAssets::Refresh();
+    EXPECT_EQ(label->typeface, Typeface::Japanese);
+    node->SetActive(true);
+    EXPECT_EQ(label->typeface, Typeface::Latin);
+    AppCommon::instance = nullptr;
+}
+
+using LocaleImageTest = EngineFixture;
+
+TEST_F(LocaleImageTest, PicturesFollowTheMarketNotTheLanguage) {
+    AppCommon::SetLanguage(AppCommon::ELanguage::Ko);
+    const std::pair<const char*, const char*> cases[] = {
+        {"japan", "logo_ja"}, {"korea", "logo_ko"}, {"global", "logo_en"}, {"", "logo_en"}};
+    for (auto [market, picture] : cases) {
+        BuildSettings::SetMarket(market);
+        Node* node = Engine::Root()->CreateChild("Pictures");
+        node->SetActive(false);
+        auto* image = node->AddComponent<Image>();
+        auto* pictures = node->AddComponent<App::LocaleImage>();
+        pictures->targets = {image};
+        pictures->m_ko = {"logo_ko"};
+        pictures->m_en = {"logo_en"};
+        pictures->m_ja = {"logo_ja"};
+        node->SetActive(true);
+        EXPECT_EQ(image->sprite, picture) << "market " << market;
+        node->Destroy();
+        Frames(1);
+    }
+    BuildSettings::SetMarket("");
 }
 
 TEST(TextCaseTest, UpperCasesLatinLettersAndLeavesOtherScriptsAlone) {

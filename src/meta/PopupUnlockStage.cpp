@@ -22,6 +22,8 @@ void PopupUnlockStage::OnEnable() {
 }
 
 void PopupUnlockStage::OnOk() {
+    // A second press in the same frame or during the hide animation must not charge again.
+    if (!IsOnTop()) return;
     if (LXUser::Cash() < _cost) {
         PopupManager::ShowPopup("PopupCashShop");
         return;

@@ -176,15 +176,16 @@ TEST_F(StageSelectTest, DayNinePlayerSeesEveryStatusAndEachTapDoesItsOwnThing) {
 TEST_F(StageSelectTest, UnlockChargesThePriceOnlyWhenTheCoinsSuffice) {
     Start();
     LXUser::SetLastPlayDay(2);
-    SetDay(1, {S::played, S::played, S::played, S::locked, S::locked});
     const int price = 30; // UNLOCK_STAGE_COST of the shipped tables
 
     struct Case {
         int cash;
         bool bought;
+        int presses; // presses of OK in one frame
     };
-    for (Case c : {Case{price - 1, false}, Case{price, true}}) {
-        SCOPED_TRACE("cash " + std::to_string(c.cash));
+    for (Case c : {Case{price - 1, false, 1}, Case{2 * price, true, 2}, Case{price, true, 1}}) {
+        SCOPED_TRACE("cash " + std::to_string(c.cash) + ", presses " + std::to_string(c.presses));
+        SetDay(1, {S::played, S::played, S::played, S::locked, S::locked});
         LXUser::SetCash(c.cash);
         PopupStageSelect* popup = OpenSelect();
         TapStage(Row(*popup, 1), 3);
@@ -193,9 +194,11 @@ TEST_F(StageSelectTest, UnlockChargesThePriceOnlyWhenTheCoinsSuffice) {
         EXPECT_EQ(unlock->_cost, price);
         EXPECT_EQ(unlock->m_Label_BtnOK->text(), std::to_string(price));
         EXPECT_EQ(unlock->m_Title->text(), "Unlock Stage");
-        unlock->OnOk();
+        for (int i = 0; i < c.presses; ++i)
+            unlock->OnOk();
         Frames(30);
-        EXPECT_EQ(LXUser::Cash(), c.bought ? 0 : c.cash);
+        // One stage, one charge, however often OK is pressed before the offer closes.
+        EXPECT_EQ(LXUser::Cash(), c.bought ? c.cash - price : c.cash);
         EXPECT_EQ(LXUser::GetPlayMap(1, 3), c.bought ? S::paid : S::locked);
         if (!c.bought) {
             // The coin shop opens over the offer, which stays; nothing was charged.
@@ -213,9 +216,15 @@ TEST_F(StageSelectTest, UnlockChargesThePriceOnlyWhenTheCoinsSuffice) {
             continue;
         }
         // The bought stage shows its caption at once and plays as a first play.
+        EXPECT_EQ(PopupManager::PopupStack(), (std::vector<std::string>{"PopupStageSelect"}));
         StageSelectCell& row = Row(*popup, 1);
         EXPECT_EQ(LookOf(row, 3), Open("2-4"));
         EXPECT_EQ(LookOf(row, 4), kLocked);
+        if (c.presses > 1) {
+            PopupManager::HidePopup();
+            Frames(30);
+            continue;
+        }
         TapStage(row, 3);
         EXPECT_TRUE(PopupManager::PopupStack().empty());
     }

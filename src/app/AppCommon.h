@@ -56,7 +56,8 @@ public:
     static std::string REVIEW_URL();    // the store page of the game
 
     // Whether the stage-clear popup's close asks for a rating: every sixth play, until the
-    // player rated this version.
+    // player rated this version; a player with no play yet (a dialog opened by hand) is not
+    // asked.
     static bool IsReviewDue(int playCount);
     // The rating funnel: the enjoy question, then the rate request.
     void ShowEnjoy();

@@ -232,8 +232,7 @@ void PopupStageClear::OnClose() {
     Popup::OnClose();
     TopHud::Hide();
     PlayFlow::Title();
-    // Every sixth play; a player with no play yet (a dialog opened by hand) is not asked.
-    if (LXUser::PlayCount() > 0 && LXUser::PlayCount() % 6 == 0) PlayFlow::OfferReview();
+    if (AppCommon::IsReviewDue(LXUser::PlayCount())) PlayFlow::OfferReview();
 }
 
 void PopupStageClear::OnBonus() {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BlockList.h"
 #include "Difficulty.h"
 #include "LevelChecker.h"
 #include "LevelFile.h"
@@ -22,12 +23,21 @@ using namespace LevelGen;
 constexpr uint64_t kSeed = 1;
 constexpr double kBoardsPerRun = kDays * 5 * 3;
 
-std::vector<WordList> ContentLists() {
-    std::vector<WordList> lists;
-    for (const Language& language : Languages())
-        lists.push_back(WordList::Load(std::string(FINDLET_BENCH_WORDS_DIR) + "/" +
-                                           std::string(language.code) + ".txt",
-                                       language));
+struct MarketLists {
+    WordList words;
+    BlockList blocked;
+};
+
+std::vector<MarketLists> ContentLists() {
+    std::vector<MarketLists> lists;
+    for (const Language& language : Languages()) {
+        WordList words = WordList::Load(std::string(FINDLET_BENCH_WORDS_DIR) + "/" +
+                                            std::string(language.code) + ".txt",
+                                        language);
+        BlockList blocked =
+            BlockList::Load(BlockListPath(FINDLET_BENCH_WORDS_DIR, language), words);
+        lists.push_back({std::move(words), std::move(blocked)});
+    }
     return lists;
 }
 
@@ -64,15 +74,15 @@ void ReportBoards(benchmark::State& state, double seconds, int64_t runs) {
 }
 
 void BM_LevelGenAllBoardsInMemory(benchmark::State& state) {
-    std::vector<WordList> lists = ContentLists();
+    std::vector<MarketLists> lists = ContentLists();
     std::string json;
     int64_t runs = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (const WordList& list : lists) {
+        for (const auto& [list, blocked] : lists) {
             std::string error;
             GenerateMarket(
-                list, kSeed,
+                list, blocked, kSeed,
                 [&](int, int, const LevelBoard& board) {
                     json.clear();
                     WriteLevelJson(board, json);
@@ -88,15 +98,15 @@ BENCHMARK(BM_LevelGenAllBoardsInMemory)->Unit(benchmark::kMillisecond);
 
 // What the build step does: every board built and written to its file.
 void BM_LevelGenAllBoardsToFiles(benchmark::State& state) {
-    std::vector<WordList> lists = ContentLists();
+    std::vector<MarketLists> lists = ContentLists();
     LevelFolder folder;
 
     // Floor: the same files with the same bytes, written without building anything.
     std::vector<std::pair<std::string, std::string>> files;
-    for (const WordList& list : lists) {
+    for (const auto& [list, blocked] : lists) {
         std::string error;
         GenerateMarket(
-            list, kSeed,
+            list, blocked, kSeed,
             [&](int size, int day, const LevelBoard& board) {
                 std::string json;
                 WriteLevelJson(board, json);
@@ -116,9 +126,9 @@ void BM_LevelGenAllBoardsToFiles(benchmark::State& state) {
     int64_t runs = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        for (const WordList& list : lists) {
+        for (const auto& [list, blocked] : lists) {
             std::string error;
-            if (!WriteMarketFiles(list, kSeed, folder.Market(list.language()), error))
+            if (!WriteMarketFiles(list, blocked, kSeed, folder.Market(list.language()), error))
                 state.SkipWithError(error.c_str());
         }
         ++runs;
@@ -131,18 +141,19 @@ void BM_LevelGenAllBoardsToFiles(benchmark::State& state) {
 BENCHMARK(BM_LevelGenAllBoardsToFiles)->Unit(benchmark::kMillisecond);
 
 void BM_LevelCheckAllMarkets(benchmark::State& state) {
-    std::vector<WordList> lists = ContentLists();
+    std::vector<MarketLists> lists = ContentLists();
     LevelFolder folder;
-    for (const WordList& list : lists) {
+    for (const auto& [list, blocked] : lists) {
         std::string error;
-        WriteMarketFiles(list, kSeed, folder.Market(list.language()), error);
+        WriteMarketFiles(list, blocked, kSeed, folder.Market(list.language()), error);
     }
     int64_t runs = 0;
     size_t faults = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         for (const Language& language : Languages())
-            faults += CheckLevelFolder(folder.Market(language), true).size();
+            faults +=
+                CheckLevelFolder(folder.Market(language), true, FINDLET_BENCH_WORDS_DIR).size();
         ++runs;
     }
     if (faults) state.SkipWithError("the generated set has faults");

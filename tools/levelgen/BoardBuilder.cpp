@@ -30,8 +30,9 @@ bool Overlaps(const std::u16string& a, const std::u16string& b) {
 
 } // namespace
 
-BoardBuilder::BoardBuilder(const WordList& list)
-    : list_(list), byLength_(kMaxWordLength + 1), lastUsedDay_(list.Words().size(), INT_MIN / 2) {
+BoardBuilder::BoardBuilder(const WordList& list, const BlockList& blocked)
+    : list_(list), blocked_(blocked), byLength_(kMaxWordLength + 1),
+      lastUsedDay_(list.Words().size(), INT_MIN / 2) {
     for (size_t i = 0; i < list.Words().size(); ++i)
         byLength_[list.Words()[i].size()].push_back(int(i));
 }
@@ -229,36 +230,47 @@ char16_t BoardBuilder::DrawOtherThan(char16_t old, Rng& rng) const {
     return unit;
 }
 
+bool BoardBuilder::RedrawFillOf(const Reading& reading, int length, int size, Rng& rng) {
+    int fill[kMaxWordLength];
+    int fillCount = 0;
+    Step step = kSteps[reading.direction];
+    for (int i = 0; i < length; ++i) {
+        int cell = (reading.row + step.row * i) * size + reading.col + step.col * i;
+        if (axes_[size_t(cell)] == 0) fill[fillCount++] = cell;
+    }
+    if (fillCount == 0) return false;
+    size_t cell = size_t(fill[rng.Below(uint32_t(fillCount))]);
+    cells_[cell] = DrawOtherThan(cells_[cell], rng);
+    return true;
+}
+
 bool BoardBuilder::FillAndSeparate(int size, Rng& rng) {
     // axes_ marks the cells that words use; every other cell is fill.
     for (size_t cell = 0; cell < cells_.size(); ++cell)
         if (axes_[cell] == 0) cells_[cell] = list_.Frequencies().Draw(rng);
 
+    // A second reading of a placed word, or a reading of a blocked word, is broken by changing
+    // one of its fill letters; one made of word letters alone cannot be, and the board starts
+    // again.
     for (int round = 0; round < kSeparationRounds; ++round) {
         bool changed = false;
         for (const Placement& placement : placements_) {
             readings_.clear();
             FindReadings(cells_.data(), size, size, placement.word, readings_);
             if (readings_.size() == 1) continue;
-            Reading own = ReadingOf(placement.row, placement.col, placement.direction,
-                                    int(placement.word.size()));
+            int length = int(placement.word.size());
+            Reading own = ReadingOf(placement.row, placement.col, placement.direction, length);
             for (const Reading& reading : readings_) {
                 if (reading == own) continue;
-                // A second reading is broken by changing one of its fill letters; one made of
-                // word letters alone cannot be, and the board starts again.
-                int fill[kMaxWordLength];
-                int fillCount = 0;
-                Step step = kSteps[reading.direction];
-                for (size_t i = 0; i < placement.word.size(); ++i) {
-                    int cell =
-                        (reading.row + step.row * int(i)) * size + reading.col + step.col * int(i);
-                    if (axes_[size_t(cell)] == 0) fill[fillCount++] = cell;
-                }
-                if (fillCount == 0) return false;
-                size_t cell = size_t(fill[rng.Below(uint32_t(fillCount))]);
-                cells_[cell] = DrawOtherThan(cells_[cell], rng);
+                if (!RedrawFillOf(reading, length, size, rng)) return false;
                 changed = true;
             }
+        }
+        blockedReadings_.clear();
+        blocked_.FindOnGrid(cells_.data(), size, placements_, blockedReadings_);
+        for (const BlockedReading& reading : blockedReadings_) {
+            if (!RedrawFillOf(reading.place, int(reading.word->size()), size, rng)) return false;
+            changed = true;
         }
         if (!changed) return true;
     }

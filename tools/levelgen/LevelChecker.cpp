@@ -42,8 +42,8 @@ std::string Percent(double share) {
 
 } // namespace
 
-LevelChecker::LevelChecker(bool fullSet, const Language* language)
-    : fullSet_(fullSet), language_(language) {}
+LevelChecker::LevelChecker(bool fullSet, const Language* language, BlockList blocked)
+    : fullSet_(fullSet), language_(language), blocked_(std::move(blocked)) {}
 
 void LevelChecker::Fault(const std::string& file, const std::string& reason) {
     faults_.push_back(file + ": " + reason);
@@ -76,6 +76,7 @@ void LevelChecker::AddFile(const std::string& name, std::string_view text) {
         return;
     }
     CheckBoard(name, size, board);
+    CheckBlocked(name, size, board);
 
     FileRecord record{name, size, day, board.difficultyIndex, {}, {}};
     for (const std::u16string& word : board.words)
@@ -199,6 +200,29 @@ void LevelChecker::CheckBoard(const std::string& name, int size, const LevelBoar
         if (!covered[cell]) ++fillLetters_[board.cells[cell]];
 }
 
+void LevelChecker::CheckBlocked(const std::string& name, int size, const LevelBoard& board) {
+    std::vector<BlockedReading> readings;
+    blocked_.FindOnGrid(board.cells.data(), size, board.placements, readings);
+    for (const BlockedReading& reading : readings) {
+        // Named from the end where the word begins: a reading's place is named by its top end.
+        const std::u16string& word = *reading.word;
+        Reading place = reading.place;
+        Step step = kSteps[place.direction];
+        bool forwards = true;
+        for (size_t i = 0; i < word.size() && forwards; ++i)
+            forwards =
+                board.At(place.row + step.row * int(i), place.col + step.col * int(i)) == word[i];
+        int row = place.row, col = place.col, direction = place.direction;
+        if (!forwards) {
+            row += step.row * int(word.size() - 1);
+            col += step.col * int(word.size() - 1);
+            direction = Opposite(direction);
+        }
+        Fault(name, "blocked word " + ToUtf8(word) + " can be read at " + Cell(row, col) + " " +
+                        kDirectionNames[direction]);
+    }
+}
+
 void LevelChecker::CheckRepeats() {
     // Every use of a word, by day; a word may come back only after a week without it.
     struct Use {
@@ -310,7 +334,8 @@ std::vector<std::string> LevelChecker::Finish() {
     return std::move(faults_);
 }
 
-std::vector<std::string> CheckLevelFolder(const std::filesystem::path& folder, bool fullSet) {
+std::vector<std::string> CheckLevelFolder(const std::filesystem::path& folder, bool fullSet,
+                                          const std::string& wordsDir) {
     std::error_code error;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
@@ -327,7 +352,19 @@ std::vector<std::string> CheckLevelFolder(const std::filesystem::path& folder, b
               [&](const auto& a, const auto& b) { return key(a) < key(b); });
 
     std::filesystem::path named = folder.filename().empty() ? folder.parent_path() : folder;
-    LevelChecker checker(fullSet, FindLanguageByFolder(named.filename().string()));
+    const Language* language = FindLanguageByFolder(named.filename().string());
+    BlockList blocked;
+    if (!wordsDir.empty()) {
+        if (!language)
+            return {folder.string() + ": is no market's level folder, so no block list applies"};
+        WordList words =
+            WordList::Load(wordsDir + "/" + std::string(language->code) + ".txt", *language);
+        blocked = BlockList::Load(BlockListPath(wordsDir, *language), words);
+        std::vector<std::string> listFaults = words.Faults();
+        listFaults.insert(listFaults.end(), blocked.Faults().begin(), blocked.Faults().end());
+        if (!listFaults.empty()) return listFaults;
+    }
+    LevelChecker checker(fullSet, language, std::move(blocked));
     for (const std::filesystem::path& path : files) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream content;

@@ -10,14 +10,14 @@
 
 namespace LevelGen {
 
-bool GenerateMarket(const WordList& list, uint64_t seed, const BoardSink& sink,
-                    std::string& error) {
+bool GenerateMarket(const WordList& list, const BlockList& blocked, uint64_t seed,
+                    const BoardSink& sink, std::string& error) {
     // Each market draws from its own stream, so one list's edit leaves the others' boards alone.
     uint64_t stream = seed;
     for (char c : list.language().code)
         stream = stream * 1099511628211ull + uint64_t(c);
     Rng rng(stream);
-    BoardBuilder builder(list);
+    BoardBuilder builder(list, blocked);
     LevelBoard board;
     for (int day = 1; day <= kDays; ++day) {
         for (int size : kSizes) {
@@ -54,8 +54,8 @@ bool WriteWhole(const std::string& path, const std::string& data) {
 
 } // namespace
 
-bool WriteMarketFiles(const WordList& list, uint64_t seed, const std::string& folder,
-                      std::string& error) {
+bool WriteMarketFiles(const WordList& list, const BlockList& blocked, uint64_t seed,
+                      const std::string& folder, std::string& error) {
     std::string data;
     std::string failed;
     auto sink = [&](int size, int day, const LevelBoard& board) {
@@ -65,7 +65,7 @@ bool WriteMarketFiles(const WordList& list, uint64_t seed, const std::string& fo
         std::string path = folder + "/" + LevelFileName(size, day);
         if (!WriteWhole(path, data)) failed = path;
     };
-    if (!GenerateMarket(list, seed, sink, error)) return false;
+    if (!GenerateMarket(list, blocked, seed, sink, error)) return false;
     if (!failed.empty()) {
         error = failed + ": cannot be written";
         return false;

@@ -39,6 +39,7 @@ WordList WordList::Parse(std::string_view text, const Language& language,
                                                ToUtf8(list.words_.back()) + " (first at " +
                                                it->second + ")");
                         list.words_.pop_back();
+                        list.sources_.pop_back();
                     }
                 }
             }
@@ -95,6 +96,7 @@ void WordList::AddWord(std::string_view utf8, const std::string& where) {
         return;
     }
     words_.push_back(std::move(word));
+    sources_.push_back(where);
 }
 
 } // namespace LevelGen

@@ -22,6 +22,8 @@ public:
 
     const Language& language() const { return *language_; }
     const std::vector<std::u16string>& Words() const { return words_; }
+    // Where each word stands, as "SOURCE:LINE", in the order of Words().
+    const std::vector<std::string>& Sources() const { return sources_; }
     // One line per fault: "SOURCE:LINE: reason".
     const std::vector<std::string>& Faults() const { return faults_; }
     // The letter mix of all words, sealed and ready to draw from.
@@ -33,6 +35,7 @@ private:
 
     const Language* language_;
     std::vector<std::u16string> words_;
+    std::vector<std::string> sources_;
     std::vector<std::string> faults_;
     LetterFrequencies frequencies_;
 };

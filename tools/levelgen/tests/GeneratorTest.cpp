@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "BlockList.h"
 #include "Difficulty.h"
 #include "LevelChecker.h"
 #include "LevelFile.h"
@@ -20,11 +21,15 @@ WordList ContentList(const char* code) {
                           *FindLanguage(code));
 }
 
+BlockList ContentBlockList(const WordList& list) {
+    return BlockList::Load(BlockListPath(LEVELGEN_WORDS_DIR, list.language()), list);
+}
+
 // All files of a market in one text, in the order they are made.
 std::string Market(const WordList& list, uint64_t seed) {
     std::string all, error;
     EXPECT_TRUE(GenerateMarket(
-        list, seed,
+        list, ContentBlockList(list), seed,
         [&](int size, int day, const LevelBoard& board) {
             all += LevelFileName(size, day);
             WriteLevelJson(board, all);
@@ -45,11 +50,14 @@ TEST(Generator, EveryBoardOfEveryMarketPassesTheChecker) {
     for (const char* code : {"ko", "en", "ja"}) {
         SCOPED_TRACE(code);
         WordList list = ContentList(code);
-        LevelChecker checker(true, &list.language());
+        BlockList blocked = ContentBlockList(list);
+        ASSERT_TRUE(blocked.Faults().empty()) << blocked.Faults().front();
+        ASSERT_FALSE(blocked.Words().empty());
+        LevelChecker checker(true, &list.language(), blocked);
         int boards = 0;
         std::string error;
         ASSERT_TRUE(GenerateMarket(
-            list, 99,
+            list, blocked, 99,
             [&](int size, int day, const LevelBoard& board) {
                 std::string json;
                 WriteLevelJson(board, json);
@@ -70,7 +78,7 @@ TEST(Generator, AListTooSmallForAWeekOfBoardsFails) {
                                     *FindLanguage("en"), "tiny.txt");
     std::string error;
     EXPECT_FALSE(GenerateMarket(
-        list, 1, [](int, int, const LevelBoard&) {}, error));
+        list, BlockList(), 1, [](int, int, const LevelBoard&) {}, error));
     EXPECT_EQ(error, "en: the word list cannot fill level_8x8_1.json");
 }
 

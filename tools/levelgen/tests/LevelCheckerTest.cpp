@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockList.h"
 #include "Language.h"
 #include "LevelChecker.h"
 #include "LevelFile.h"
@@ -42,8 +43,8 @@ std::u16string U(const char* text) {
     return out;
 }
 
-Faults Check(const std::vector<File>& files) {
-    LevelChecker checker(false, FindLanguage("en"));
+Faults Check(const std::vector<File>& files, BlockList blocked = {}) {
+    LevelChecker checker(false, FindLanguage("en"), std::move(blocked));
     for (const File& file : files) {
         LevelBoard board;
         board.rows = board.cols = file.size;
@@ -188,6 +189,21 @@ const CheckCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(, LevelCheckerCases, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelChecker, NamesEachBlockedWordOutsideThePlacedWords) {
+    WordList words = WordList::Parse("CATS DOG SUN", *FindLanguage("en"), "en.txt");
+    // ATS lies in CATS and is part of it; SEL and, backwards, MLE cross the fill.
+    BlockList blocked = BlockList::Parse("ATS SEL MLE", words, "en_blocked.txt");
+    ASSERT_TRUE(blocked.Faults().empty());
+    File file{4,
+              1,
+              1,
+              {"CATS", "DOGE", "SUNL", "PQRM"},
+              {{u"CATS", 0, 0, kRight}, {u"DOG", 1, 0, kRight}, {u"SUN", 2, 0, kRight}}};
+    Faults expected = {"level_4x4_1.json: blocked word SEL can be read at (0, 3) Down",
+                       "level_4x4_1.json: blocked word MLE can be read at (3, 3) Up"};
+    EXPECT_EQ(Check({file}, blocked), expected);
+}
 
 TEST(LevelChecker, AFullSetMustHoldEveryDayAndSize) {
     LevelChecker checker(true, FindLanguage("en"));

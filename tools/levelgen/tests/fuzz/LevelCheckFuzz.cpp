@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "BlockList.h"
 #include "LevelChecker.h"
 #include "LevelFile.h"
 
@@ -15,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int day = 1 + data[0] / 6 % 9;
     std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    LevelGen::LevelChecker checker(false, nullptr);
+    // A few blocked words, so that their search meets the odd grids and placements too.
+    static const LevelGen::WordList kWords =
+        LevelGen::WordList::Parse("CAT DOG", *LevelGen::FindLanguage("en"), "words");
+    static const LevelGen::BlockList kBlocked =
+        LevelGen::BlockList::Parse("ASS TAC GODS", kWords, "blocked");
+    LevelGen::LevelChecker checker(false, nullptr, kBlocked);
     checker.AddFile(LevelGen::LevelFileName(gridSize, day), text);
     // The same board a day later: a second file for the checks across files.
     checker.AddFile(LevelGen::LevelFileName(gridSize, day + 1), text);

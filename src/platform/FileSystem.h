@@ -39,6 +39,12 @@ public:
     static std::optional<std::string> KeepBackup(const std::string& path, std::string_view bytes);
     static constexpr size_t kBackupLimit = 1 << 20;
 
+    // Appends text to a log file that keeps at most limit bytes: past it the file becomes the
+    // previous log (NAME.old.EXT, replacing an older one) and a new one starts; a text longer
+    // than the limit is cut to it. Refuses a path that exists and is not a regular file. Logs
+    // nothing itself, since the crash log is written through it.
+    static bool AppendToLog(const std::string& path, std::string_view text, size_t limit);
+
     static bool Exists(const std::string& path);
     static bool Remove(const std::string& path);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,13 @@
 #include "platform/Audio.h"
 #include "platform/BuildSettings.h"
 #include "platform/Engine.h"
+#include "platform/FileSystem.h"
 #include "platform/Node.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
+#include "platform/core/AnalyticsSink.h"
 #include "platform/services/AdSimulator.h"
 #include "platform/services/AdSimulatorView.h"
-#include "platform/core/AnalyticsSink.h"
 #include "platform/services/AnalyticsUploader.h"
 
 using App::AdManager;
@@ -344,13 +346,28 @@ TEST_F(AnalyticsTest, EventsCarryTheirExactNamesAndParameters) {
     EXPECT_EQ(TakeEvents(), Json::array()); // each print sees only what is new
 }
 
+// Without a collection address the events land in the data folder, one JSON line each.
+TEST_F(AnalyticsTest, WithoutAnEndpointEventsAreAppendedToTheFile) {
+    GameAnalytics::Analytics_StageClear("8x8_1", false);
+    recorder->Flush();
+    GameAnalytics::Analytics_GiftTimer(7);
+    recorder->Flush();
+    auto file = Platform::FileSystem::ReadFile(
+        Platform::FileSystem::DataPath(AnalyticsUploader::kFileName));
+    ASSERT_TRUE(file);
+    std::vector<std::string> names;
+    std::istringstream lines(*file);
+    for (std::string line; std::getline(lines, line);)
+        names.push_back(Json::parse(line).value("name", ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"stage_result_success", "gift_timer_tier_7"}));
+}
+
 TEST_F(AnalyticsTest, AnUnavailableBackendSendsOnlyTheDirectEvents) {
     AppCommon::dependencyStatus = Platform::DependencyStatus::UnavailableOther;
     GameAnalytics::Analytics_StageStart("4x4_1");
     GameAnalytics::Analytics_ComingSoon();
     GameAnalytics::LogEventDirect("funnel_init_1_1");
-    EXPECT_EQ(TakeEvents(),
-              Json::parse(R"([{"name": "funnel_init_1_1", "params": {}}])"));
+    EXPECT_EQ(TakeEvents(), Json::parse(R"([{"name": "funnel_init_1_1", "params": {}}])"));
     EXPECT_EQ(Platform::PlayerPrefs::GetInt("SEND_COMMINGSOON", 0), 0); // still to be sent
 }
 

@@ -180,6 +180,23 @@ TEST_F(PersistenceTest, AtomicWriteRefusesAPathThatIsNotARegularFile) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
 }
 
+// The logs append through the same refusal: never through a link, into a pipe or a folder.
+TEST_F(PersistenceTest, LogAppendRefusesAPathThatIsNotARegularFile) {
+    std::string target = dataDir + "/target";
+    WriteData("target", "untouched");
+    std::filesystem::create_symlink(target, dataDir + "/link");
+    std::filesystem::create_symlink(dataDir + "/nowhere", dataDir + "/dangling");
+    std::filesystem::create_directory(dataDir + "/folder");
+    ASSERT_EQ(mkfifo((dataDir + "/pipe").c_str(), 0600), 0);
+    for (const char* name : {"link", "dangling", "folder", "pipe"})
+        EXPECT_FALSE(FileSystem::AppendToLog(dataDir + "/" + name, "line\n", 1024)) << name;
+    EXPECT_EQ(FileSystem::ReadFile(target), "untouched");
+    EXPECT_FALSE(std::filesystem::exists(dataDir + "/nowhere"));
+    EXPECT_TRUE(FileSystem::AppendToLog(dataDir + "/log.txt", "one\n", 1024));
+    EXPECT_TRUE(FileSystem::AppendToLog(dataDir + "/log.txt", "two\n", 1024));
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/log.txt"), "one\ntwo\n");
+}
+
 TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {
     using Status = FileSystem::ReadResult::Status;
     std::filesystem::create_directory(dataDir + "/folder");

@@ -238,6 +238,14 @@ public:
         return box;
     }
 
+    // The full inbox, and the entry with this id taken: its reward dialog shows.
+    void TakeInboxEntry(const std::string& id) {
+        FillInbox();
+        auto* box = OpenInbox();
+        ASSERT_TRUE(box);
+        box->AcceptMsg(EntryOf(*box, id));
+    }
+
     void OpenLevel(const std::string& folder) {
         ASSERT_TRUE(InGame::LevelViewer::Open("text/fixture/" + folder + "/level_12x12_1", 12));
         Frames(30);
@@ -392,20 +400,8 @@ const Screen kScreens[] = {
          s.Seconds(0.5);
          PopupManager::GetCurrentPopup()->OnClose();
      }},
-    {"reward_gift", true,
-     [](ScreenSweep& s) {
-         s.FillInbox();
-         auto* box = s.OpenInbox();
-         ASSERT_TRUE(box);
-         box->AcceptMsg(s.EntryOf(*box, "1"));
-     }},
-    {"reward_mission", true,
-     [](ScreenSweep& s) {
-         s.FillInbox();
-         auto* box = s.OpenInbox();
-         ASSERT_TRUE(box);
-         box->AcceptMsg(s.EntryOf(*box, "m_8_4"));
-     }},
+    {"reward_gift", true, [](ScreenSweep& s) { s.TakeInboxEntry("1"); }},
+    {"reward_mission", true, [](ScreenSweep& s) { s.TakeInboxEntry("m_8_4"); }},
     {"reward_extra", false,
      [](ScreenSweep&) {
          auto* reward = PopupManager::ShowPopup<MetaGame::PopupRewardAlert>();

@@ -179,6 +179,25 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
     return true;
 }
 
+bool FileSystem::AppendToLog(const std::string& path, std::string_view text, size_t limit) {
+    text = text.substr(0, limit);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return false;
+        if (size_t(st.st_size) + text.size() > limit) {
+            std::filesystem::path previous(path);
+            previous.replace_extension(".old" + previous.extension().string());
+            ::rename(path.c_str(), previous.c_str());
+        }
+    }
+    // No following a link planted meanwhile, no waiting on a pipe, and only ever a plain file.
+    int fd = ::open(path.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, text);
+    return ::close(fd) == 0 && ok;
+}
+
 std::optional<std::string> FileSystem::KeepBackup(const std::string& path, std::string_view bytes) {
     std::string backup = path + std::string(kBackupEnding);
     if (!WriteFileAtomic(backup, bytes.substr(0, kBackupLimit))) return std::nullopt;

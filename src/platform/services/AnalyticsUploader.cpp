@@ -1,6 +1,5 @@
 #include "platform/services/AnalyticsUploader.h"
 
-#include <fstream>
 #include <variant>
 
 #include "platform/FileSystem.h"
@@ -46,10 +45,11 @@ void AnalyticsUploader::Flush() {
     if (endpoint_.empty()) {
         // Appended, as a log is; no data folder (before an engine) means nowhere to keep them.
         if (FileSystem::DataFolder().empty()) return;
-        std::ofstream out(FileSystem::DataPath(kFileName), std::ios::app | std::ios::binary);
+        std::string lines;
         for (auto& event : events)
-            out << dump(event) << '\n';
-        if (!out) Platform::Log::Warning(std::string("Analytics: cannot append to ") + kFileName);
+            lines += dump(event) + '\n';
+        if (!FileSystem::AppendToLog(FileSystem::DataPath(kFileName), lines, kFileLimit))
+            Platform::Log::Warning(std::string("Analytics: cannot append to ") + kFileName);
         return;
     }
     WebRequest request;

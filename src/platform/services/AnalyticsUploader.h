@@ -3,6 +3,7 @@
 // lines to a file in the data folder when none is set. Keeps what was logged for the headless
 // `print events`.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     static constexpr size_t kBatch = 20;
     static constexpr double kMaxWaitSeconds = 10; // a batch never waits longer than this
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr size_t kFileLimit = 4 << 20; // then the file before it is kept beside it
 
 private:
     std::string endpoint_;

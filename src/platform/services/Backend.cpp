@@ -1,7 +1,5 @@
 #include "platform/Backend.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "platform/BuildSettings.h"
@@ -16,7 +14,6 @@ namespace Platform {
 namespace {
 
 constexpr const char* kCrashLogFile = "crash_log.txt";
-constexpr const char* kCrashLogPrevious = "crash_log.old.txt";
 
 struct BackendState {
     BackendSettings settings; // kept across engines: it comes from the command line
@@ -181,17 +178,12 @@ void Backend::SubscribeTopic(const std::string& topic) {
     Log::Info("Push messaging: no subscription to " + topic + " on this desktop build");
 }
 
-// A fault logged every frame must not fill the player's disk: past the limit the log becomes
-// the previous one (the older previous one goes) and a new log starts.
+// A fault logged every frame must not fill the player's disk, hence the limit. A failure is not
+// logged: the log's errors would come back here.
 void Backend::CrashLog(std::string_view line) {
-    line = line.substr(0, kCrashLogLimit - 1);
-    std::string path = FileSystem::DataPath(kCrashLogFile);
-    std::error_code error;
-    auto size = std::filesystem::file_size(path, error);
-    if (!error && size + line.size() + 1 > kCrashLogLimit)
-        std::filesystem::rename(path, FileSystem::DataPath(kCrashLogPrevious), error);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << line << '\n';
+    std::string text(line.substr(0, kCrashLogLimit - 1));
+    text += '\n';
+    FileSystem::AppendToLog(FileSystem::DataPath(kCrashLogFile), text, kCrashLogLimit);
 }
 
 } // namespace Platform

@@ -97,7 +97,8 @@ TEST_F(TextTest, WrapsAtWordsAndBetweenCjkOrThaiCharacters) {
         {"Hello wonderful world", width("Hello wonderful") + 1, {"Hello wonderful", "world"}},
         {"one\ntwo\n\nthree", 0, {"one", "two", "", "three"}},
         {"Unbreakableword", width("Unbreak"), {}},
-        {"ステージをクリアしました", width("ステージを"), {"ステージを", "クリアしま", "した"}},
+        // A last line of two characters takes one more from the line above.
+        {"ステージをクリアしました", width("ステージを"), {"ステージを", "クリアし", "ました"}},
         {"ยินดีต้อนรับสู่เกมค้นหาคำศัพท์", width("ยินดีต้อนรับ"), {}},
         {"오늘의 보너스를 받으세요", width("오늘의 보너스를"), {"오늘의 보너스를", "받으세요"}},
         // Thai breaks between dictionary words: the last line keeps เกม whole, where breaking

@@ -7,7 +7,8 @@
 #include <set>
 
 #include "platform/Utf8.h"
-#include "platform/text/ThaiWordBreaker.h"
+#include "platform/text/LineBreaks.h"
+#include "platform/text/Scripts.h"
 
 namespace Platform::Sdl {
 
@@ -58,84 +59,11 @@ std::vector<Char> ParseMarkup(std::string_view text, bool richText, std::vector<
 
 // --- Character classes --------------------------------------------------------------------
 
-bool InRange(char32_t c, char32_t lo, char32_t hi) {
-    return c >= lo && c <= hi;
-}
+using namespace Scripts;
 
-bool IsThai(char32_t c) {
-    return InRange(c, 0x0E00, 0x0E7F);
-}
-bool IsThaiMark(char32_t c) {
-    return c == 0x0E31 || InRange(c, 0x0E34, 0x0E3A) || InRange(c, 0x0E47, 0x0E4E);
-}
-bool IsThaiLeadingVowel(char32_t c) {
-    return InRange(c, 0x0E40, 0x0E44);
-}
-// Vowels written after their consonant; sara am also puts a mark above it.
-bool IsThaiFollowingVowel(char32_t c) {
-    return c == 0x0E30 || c == 0x0E32 || c == 0x0E33 || c == 0x0E45;
-}
-bool IsHangul(char32_t c) {
-    return InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F) || InRange(c, 0xA960, 0xA97F) ||
-           InRange(c, 0xAC00, 0xD7FF);
-}
-bool IsKana(char32_t c) {
-    return InRange(c, 0x3040, 0x30FF) || InRange(c, 0x31F0, 0x31FF);
-}
-bool IsIdeograph(char32_t c) {
-    return InRange(c, 0x3400, 0x4DBF) || InRange(c, 0x4E00, 0x9FFF) || InRange(c, 0xF900, 0xFAFF) ||
-           InRange(c, 0x20000, 0x3FFFF);
-}
-bool IsCjkSymbol(char32_t c) {
-    return InRange(c, 0x3000, 0x303F) || InRange(c, 0x3200, 0x33FF) || InRange(c, 0xFF00, 0xFFEF);
-}
-bool IsCjk(char32_t c) {
-    return IsHangul(c) || IsKana(c) || IsIdeograph(c) || IsCjkSymbol(c);
-}
-// Scripts written without spaces, where a line may break between any two characters.
-bool BreaksAnywhere(char32_t c) {
-    return IsKana(c) || IsIdeograph(c) || IsCjkSymbol(c);
-}
-
-bool IsSpace(char32_t c) {
-    return c == ' ' || c == '\t' || c == 0x3000;
-}
-bool IsCombining(char32_t c) {
-    return IsThaiMark(c) || c == 0x0E33 || InRange(c, 0x0300, 0x036F) ||
-           InRange(c, 0x1AB0, 0x1AFF) || InRange(c, 0x20D0, 0x20FF) || InRange(c, 0xFE00, 0xFE0F) ||
-           InRange(c, 0xFE20, 0xFE2F) || c == 0x200D || InRange(c, 0x3099, 0x309A);
-}
 // Spaces, digits and ASCII punctuation take the face of the text around them.
 bool IsNeutral(char32_t c) {
     return IsSpace(c) || (c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'));
-}
-
-// Closing marks that must not start a line, and opening marks that must not end one.
-bool NoBreakBefore(char32_t c) {
-    static const std::set<char32_t> kSet{
-        ',',    '.',    '!',    '?',    ')',    ']',    '}',    ':',    ';',    '%',    0x3001,
-        0x3002, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0xFF09, 0x300D, 0x300F, 0x3011,
-        0x3009, 0x300B, 0x3015, 0xFF5D, 0x30FC, 0x3063, 0x3083, 0x3085, 0x3087, 0x3041, 0x3043,
-        0x3045, 0x3047, 0x3049, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30A1, 0x30A3, 0x30A5, 0x30A7,
-        0x30A9, 0x30F6, 0x30FB, 0x3005, 0x309D, 0x309E, 0x30FD, 0x30FE, 0x2026};
-    return kSet.count(c) > 0;
-}
-bool NoBreakAfter(char32_t c) {
-    static const std::set<char32_t> kSet{'(',    '[',    '{',    0xFF08, 0x300C, 0x300E,
-                                         0x3010, 0x3008, 0x300A, 0x3014, 0xFF5B};
-    return kSet.count(c) > 0;
-}
-
-// Whether a line may break between two characters; anywhere breaks a word wider than the line.
-// Thai here breaks between clusters: never inside one, after a leading vowel or before a
-// following one.
-bool CanBreakBefore(char32_t prev, char32_t cur, bool anywhere) {
-    if (IsCombining(cur) || IsSpace(cur)) return false;
-    if (anywhere || IsSpace(prev)) return true;
-    if (NoBreakBefore(cur) || NoBreakAfter(prev)) return false;
-    if (BreaksAnywhere(cur) || BreaksAnywhere(prev)) return true;
-    if (IsThai(cur) || IsThai(prev)) return !IsThaiLeadingVowel(prev) && !IsThaiFollowingVowel(cur);
-    return false;
 }
 
 // --- Faces --------------------------------------------------------------------------------
@@ -223,6 +151,7 @@ struct Piece {
     float width = 0;
 };
 
+// The text between two break opportunities, with the spaces that follow it.
 struct Unit {
     size_t begin = 0, end = 0; // character range
     std::vector<Piece> pieces;
@@ -230,13 +159,35 @@ struct Unit {
     float total = 0;
 };
 
+// The language whose UAX #14 tailoring (quotation marks) a face's text follows.
+const char* BreakLanguage(Typeface typeface) {
+    switch (typeface) {
+    case Typeface::Japanese:
+        return "ja";
+    case Typeface::Korean:
+        return "ko";
+    case Typeface::SimplifiedChinese:
+    case Typeface::TraditionalChinese:
+        return "zh";
+    case Typeface::Thai:
+    case Typeface::Latin:
+    case Typeface::Locale:
+        break;
+    }
+    return nullptr;
+}
+
+// A last line this short (in characters, marks and spaces not counted) reads as an accident:
+// the lines are rebalanced when the box allows it.
+constexpr int kShortLastLine = 2;
+
 class LineBreaker {
 public:
     LineBreaker(FontLibrary& fonts, const std::vector<Char>& chars,
-                const std::vector<FontFace>& faces, int pixelSize, float wrapWidth)
-        : fonts_(fonts), chars_(chars), faces_(faces), px_(pixelSize), wrap_(wrapWidth) {
-        if (wrap_ > 0) FindThaiWords();
-    }
+                const std::vector<FontFace>& faces, int pixelSize, float wrapWidth,
+                const char* language)
+        : fonts_(fonts), chars_(chars), faces_(faces), px_(pixelSize), wrap_(wrapWidth),
+          language_(language) {}
 
     std::vector<TextLine> Run() {
         size_t start = 0;
@@ -249,59 +200,90 @@ public:
     }
 
 private:
+    // One line after another, as many units as fit; a lone last word of one or two characters
+    // pulls words down from the lines above, if the same number of lines can hold the text.
     void Paragraph(size_t begin, size_t end) {
-        lines_.emplace_back();
-        lineTotal_ = 0;
-        for (Unit& unit : Units(begin, end, false)) {
-            bool fits = wrap_ <= 0 || lineTotal_ + unit.content <= wrap_ + kSlack;
-            if (!fits && !lines_.back().runs.empty()) NewLine();
-            if (wrap_ > 0 && unit.content > wrap_ + kSlack) {
+        std::vector<Unit> units = Units(begin, end);
+        std::vector<TextLine> lines = Fill(units, wrap_);
+        if (lines.size() > 1 && VisibleLength(lines.back()) <= kShortLastLine) {
+            float narrowest = NarrowestWidthFor(units, lines.size());
+            std::vector<TextLine> balanced = Fill(units, narrowest);
+            if (VisibleLength(balanced.back()) > VisibleLength(lines.back()))
+                lines = std::move(balanced);
+        }
+        for (TextLine& line : lines)
+            lines_.push_back(std::move(line));
+    }
+
+    // The narrowest wrap width, down to the widest unit, that still sets the units in lineCount
+    // lines: the line count only grows as the width shrinks.
+    float NarrowestWidthFor(const std::vector<Unit>& units, size_t lineCount) {
+        float lo = 0, hi = wrap_;
+        for (const Unit& unit : units)
+            lo = std::max(lo, unit.content);
+        if (lo >= hi) return hi;
+        for (int step = 0; step < 16 && hi - lo > 0.5f; ++step) {
+            float mid = (lo + hi) / 2;
+            if (Fill(units, mid).size() <= lineCount)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        return hi;
+    }
+
+    std::vector<TextLine> Fill(const std::vector<Unit>& units, float width) {
+        LineFiller filler;
+        for (const Unit& unit : units) {
+            bool fits = width <= 0 || filler.total + unit.content <= width + kSlack;
+            if (!fits && !filler.lines.back().runs.empty()) filler.NewLine();
+            if (width > 0 && unit.content > width + kSlack) {
                 // A word wider than the whole line is broken between its characters.
-                for (Unit& part : Units(unit.begin, unit.end, true)) {
-                    if (lineTotal_ > 0 && lineTotal_ + part.content > wrap_ + kSlack) NewLine();
-                    Place(part);
+                for (const Unit& part : WordParts(unit)) {
+                    if (filler.total > 0 && filler.total + part.content > width + kSlack)
+                        filler.NewLine();
+                    filler.Place(part);
                 }
             } else {
-                Place(unit);
+                filler.Place(unit);
             }
         }
-        Finish(lines_.back());
+        filler.Finish();
+        return std::move(filler.lines);
     }
 
-    // Marks where each word of every run of Thai starts, one dictionary lookup per run; left
-    // empty when the dictionary is not available.
-    void FindThaiWords() {
-        ThaiWordBreaker& breaker = ThaiWordBreaker::Shared();
-        if (!breaker.Available()) return;
-        std::u32string run;
-        for (size_t i = 0; i <= chars_.size(); ++i) {
-            if (i < chars_.size() && IsThai(chars_[i].cp)) {
-                run += chars_[i].cp;
-                continue;
+    // Characters that show, so not spaces or marks on another character.
+    static int VisibleLength(const TextLine& line) {
+        int count = 0;
+        for (const TextRun& run : line.runs)
+            for (size_t i = 0; i < run.utf8.size();) {
+                char32_t c = Utf8::Decode(run.utf8, i);
+                count += !IsSpace(c) && !IsCombining(c);
             }
-            if (run.size() > 1) {
-                if (thaiWordStart_.empty()) thaiWordStart_.resize(chars_.size());
-                for (size_t start : breaker.WordStarts(run))
-                    thaiWordStart_[i - run.size() + start] = true;
-            }
-            run.clear();
-        }
+        return count;
     }
 
-    // Inside Thai, a line breaks between words, or between clusters when one word is wider than
-    // the line; elsewhere the character rules decide.
-    bool CanBreakAt(size_t i, bool insideWord) const {
-        char32_t prev = chars_[i - 1].cp, cur = chars_[i].cp;
-        if (!thaiWordStart_.empty() && IsThai(prev) && IsThai(cur))
-            return insideWord ? CanBreakBefore(prev, cur, false) : bool(thaiWordStart_[i]);
-        return CanBreakBefore(prev, cur, insideWord);
+    std::vector<Unit> Units(size_t begin, size_t end) {
+        std::u32string text;
+        for (size_t i = begin; i < end; ++i)
+            text += chars_[i].cp;
+        std::vector<bool> breaks = LineBreakOpportunities(text, language_);
+        return Split(begin, end, [&](size_t i) { return bool(breaks[i - begin]); });
     }
 
-    std::vector<Unit> Units(size_t begin, size_t end, bool insideWord) {
+    std::vector<Unit> WordParts(const Unit& unit) {
+        std::u32string text;
+        for (size_t i = unit.begin; i < unit.end; ++i)
+            text += chars_[i].cp;
+        return Split(unit.begin, unit.end,
+                     [&](size_t i) { return CanSplitWordAt(text, i - unit.begin); });
+    }
+
+    template <class BreaksBefore>
+    std::vector<Unit> Split(size_t begin, size_t end, BreaksBefore breaksBefore) {
         std::vector<Unit> units;
         for (size_t i = begin; i < end; ++i) {
-            bool split = i == begin || CanBreakAt(i, insideWord);
-            if (split) units.push_back(Unit{i, i, {}, 0, 0});
+            if (i == begin || breaksBefore(i)) units.push_back(Unit{i, i, {}, 0, 0});
             Unit& unit = units.back();
             unit.end = i + 1;
             bool space = IsSpace(chars_[i].cp);
@@ -330,27 +312,31 @@ private:
     // Pieces are drawn one by one at the sum of the widths before them, exactly as measured;
     // they split only where shaping does not reach across (spaces, CJK characters, Thai words, a
     // change of face or colour), so nothing is lost by not shaping the line as a whole.
-    void Place(Unit& unit) {
-        TextLine& line = lines_.back();
-        for (Piece& piece : unit.pieces) {
-            line.runs.push_back(
-                TextRun{piece.utf8, piece.face, piece.color, lineTotal_, piece.width});
-            lineTotal_ += piece.width;
-            trailingSpace_ = piece.space ? trailingSpace_ + piece.width : 0;
+    struct LineFiller {
+        std::vector<TextLine> lines{1};
+        float total = 0;
+        float trailingSpace = 0;
+
+        void Place(const Unit& unit) {
+            TextLine& line = lines.back();
+            for (const Piece& piece : unit.pieces) {
+                line.runs.push_back(
+                    TextRun{piece.utf8, piece.face, piece.color, total, piece.width});
+                total += piece.width;
+                trailingSpace = piece.space ? trailingSpace + piece.width : 0;
+            }
         }
-    }
-
-    void NewLine() {
-        Finish(lines_.back());
-        lines_.emplace_back();
-        lineTotal_ = 0;
-    }
-
-    // Spaces at the end of a line hang outside it.
-    void Finish(TextLine& line) {
-        line.width = lineTotal_ - trailingSpace_;
-        trailingSpace_ = 0;
-    }
+        void NewLine() {
+            Finish();
+            lines.emplace_back();
+            total = 0;
+        }
+        // Spaces at the end of a line hang outside it.
+        void Finish() {
+            lines.back().width = total - trailingSpace;
+            trailingSpace = 0;
+        }
+    };
 
     static constexpr float kSlack = 0.01f;
     FontLibrary& fonts_;
@@ -358,10 +344,8 @@ private:
     const std::vector<FontFace>& faces_;
     int px_;
     float wrap_;
-    std::vector<bool> thaiWordStart_; // by character; empty without Thai or a dictionary
+    const char* language_;
     std::vector<TextLine> lines_;
-    float lineTotal_ = 0;
-    float trailingSpace_ = 0;
 };
 
 } // namespace
@@ -384,7 +368,9 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view text, const TextStyle
     std::vector<Char> chars = ParseMarkup(text, style.richText, layout.colors);
     if (chars.empty()) return layout;
     std::vector<FontFace> faces = AssignFaces(fonts, chars, style.bold, style.typeface);
-    layout.lines = LineBreaker(fonts, chars, faces, style.pixelSize, wrapWidth).Run();
+    layout.lines =
+        LineBreaker(fonts, chars, faces, style.pixelSize, wrapWidth, BreakLanguage(style.typeface))
+            .Run();
 
     // Every line gets the tallest metrics of the faces the text uses, so lines keep an even
     // rhythm whatever script each holds.

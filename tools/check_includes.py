@@ -40,6 +40,7 @@ PLATFORM_SEES = {
 SDL = re.compile(r"^(SDL2/|SDL[._])")
 NETWORK = re.compile(r"^(curl/|httplib\.h$)")
 THAI = re.compile(r"^thai/")
+UNIBREAK = re.compile(r"^(linebreak|linebreakdef|wordbreak|wordbreakdef)\.h$")
 OS = re.compile(
     r"^(unistd\.h|fcntl\.h|dirent\.h|dlfcn\.h|pthread\.h|poll\.h|termios\.h|spawn\.h|netdb\.h"
     r"|windows\.h|winsock2?\.h|jni\.h|(sys|netinet|arpa|android)/.*)$"
@@ -52,6 +53,7 @@ SYSTEM_RULES = [
     (SDL, {"sdl", "text"}, "SDL"),
     (NETWORK, {"services"}, "a network library"),
     (THAI, {"text"}, "the Thai word-break library"),
+    (UNIBREAK, {"text"}, "the line-break library"),
     (OS, {"core", "services", "sdl", "text", "headless"}, "an operating-system header"),
 ]
 

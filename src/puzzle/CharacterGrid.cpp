@@ -110,6 +110,10 @@ void CharacterGrid::Initialize() {
     if (highlightPosition == HighlighPosition::BelowLetters) {
         gridUnderlayContainer = CreateContainer("grid_underlay_container");
         gridUnderlayContainer->SetAsFirstSibling();
+        if (highlightBackingColor.a > 0) {
+            gridBackingContainer = CreateContainer("grid_backing_container");
+            gridBackingContainer->SetAsFirstSibling();
+        }
     }
     highlighLetterContainer = CreateContainer("highligh_letter_container");
 
@@ -128,7 +132,7 @@ void CharacterGrid::Initialize() {
     characterItems.clear();
     highlights.clear();
     selectingHighlight = CreateNewHighlight();
-    if (selectingHighlight) selectingHighlight->node()->SetActive(false);
+    ShowSelectingHighlight(false);
     selectingPointerId = -1;
 }
 
@@ -192,7 +196,18 @@ void CharacterGrid::EndSelection() {
     isSelecting = false;
     selectingPointerId = -1;
     startCharacter = lastEndCharacter = nullptr;
-    if (selectingHighlight) selectingHighlight->node()->SetActive(false);
+    ShowSelectingHighlight(false);
+}
+
+void CharacterGrid::ShowSelectingHighlight(bool shown) {
+    if (!selectingHighlight) return;
+    selectingHighlight->node()->SetActive(shown);
+    if (Node* backing = BackingOf(selectingHighlight)) backing->SetActive(shown);
+}
+
+Node* CharacterGrid::BackingOf(const Image* bar) const {
+    auto it = _barBackings.find(bar);
+    return it == _barBackings.end() ? nullptr : it->second;
 }
 
 void CharacterGrid::Clear() {
@@ -201,8 +216,11 @@ void CharacterGrid::Clear() {
     characterPool.ReturnAllObjectsToPool();
     highlightLetterPool.ReturnAllObjectsToPool();
     characterItems.clear();
-    for (Image* bar : highlights)
+    for (Image* bar : highlights) {
+        if (Node* backing = BackingOf(bar)) backing->Destroy();
+        _barBackings.erase(bar);
         bar->node()->Destroy();
+    }
     highlights.clear();
     barCells_.clear();
     for (Node* fx : _hintPool)
@@ -310,7 +328,7 @@ void CharacterGrid::OnPointerDown(const Platform::PointerEvent& e) {
     startCharacter = lastEndCharacter = cell;
     if (selectingHighlight) {
         AssignHighlighColor(selectingHighlight);
-        selectingHighlight->node()->SetActive(true);
+        ShowSelectingHighlight(true);
     }
     UpdateSelectingHighlight(e.position);
 }
@@ -354,6 +372,20 @@ Image* CharacterGrid::CreateNewHighlight() {
         image->sprite = highlightSprite;
     }
     AssignHighlighColor(image);
+    if (gridBackingContainer) {
+        if (Node* backing =
+                CreateFromTemplate(m_HighlightTemplate, "highlight", gridBackingContainer)) {
+            backing->SetName("highlight_backing");
+            AnchorTopLeft(*backing);
+            if (auto* backingImage = backing->GetComponent<Image>()) {
+                backingImage->raycastTarget = false;
+                backingImage->type = image->type;
+                backingImage->sprite = image->sprite;
+                backingImage->color = highlightBackingColor;
+            }
+            _barBackings[image] = backing;
+        }
+    }
     // The live selection stays on top of every bar.
     if (selectingHighlight) selectingHighlight->node()->SetAsLastSibling();
     return image;
@@ -385,6 +417,12 @@ void CharacterGrid::PositionHighlight(Image* highlight, const CharacterGridItem*
     float angle =
         length > 0 ? std::acos(std::clamp(d.x / length, -1.f, 1.f)) * 180.f / 3.14159265f : 0.f;
     bar->rotation = a.y > b.y ? -angle : angle;
+    if (Node* backing = BackingOf(highlight)) {
+        backing->anchoredPosition = bar->anchoredPosition;
+        backing->localScale = bar->localScale;
+        backing->sizeDelta = bar->sizeDelta;
+        backing->rotation = bar->rotation;
+    }
 }
 
 void CharacterGrid::SetTextColor(const CharacterGridItem* start, const CharacterGridItem* end,
@@ -525,6 +563,7 @@ void CharacterGrid::Reflect() {
                                              g.highlightColors = std::move(colors);
                                              return true;
                                          }))
+        .Property("highlightBackingColor", &G::highlightBackingColor)
         .Property("highlightLetterSprite", &G::highlightLetterSprite)
         .Property("highlightLetterSize", &G::highlightLetterSize)
         .Property("highlightLetterColor", &G::highlightLetterColor)

@@ -7,6 +7,7 @@
 // (scenes/ingame/CharacterGrid) and are copied from there.
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,6 +43,9 @@ public:
     std::string highlightSprite;  // sliced capsule picture of a bar
     float highlightExtraSize = 0; // thickness a bar adds around a cell, at scale 1
     std::vector<Platform::Color> highlightColors;
+    // With BelowLetters, an opaque capsule under each bar in this colour (the cells'): bars are
+    // translucent, and over the gaps between cells they would show seams; clear: none.
+    Platform::Color highlightBackingColor = Platform::Color::Clear();
     std::string highlightLetterSprite;
     float highlightLetterSize = 100;
     Platform::Color highlightLetterColor = Platform::Color::White();
@@ -59,6 +63,7 @@ public:
     Platform::Node* gridContainer = nullptr;
     Platform::Node* gridOverlayContainer = nullptr;
     Platform::Node* gridUnderlayContainer = nullptr; // only with BelowLetters
+    Platform::Node* gridBackingContainer = nullptr;  // under every bar; only with a backing
     Platform::Node* highlighLetterContainer = nullptr;
     Vellum::ObjectPool characterPool;
     Vellum::ObjectPool highlightLetterPool;
@@ -142,11 +147,17 @@ private:
     Platform::Node* CreateFromTemplate(Platform::Node* templateNode, const char* what,
                                        Platform::Node* parent) const;
     void EndSelection();
+    void ShowSelectingHighlight(bool shown);
+    // The backing capsule under a bar, or null.
+    Platform::Node* BackingOf(const Platform::Image* bar) const;
 
     std::vector<Platform::Node*> _hintPool;
     int _highlightColorIdx = 0;
     float barHeight_ = 1; // the bar template's own height, which scaling keeps
     std::vector<std::pair<Position, Position>> barCells_;
+    // Each bar's backing lies in gridBackingContainer, below all bars, so that where two
+    // translucent bars cross both colours show.
+    std::map<const Platform::Image*, Platform::Node*> _barBackings;
 };
 
 } // namespace Vellum::WordSearch

@@ -111,3 +111,52 @@ TEST_F(CharacterGridTest, ASecondFingerChangesNothing) {
 }
 
 } // namespace
+
+// Bars are translucent, so each has an opaque backing in a layer under every bar: the gaps
+// between cells show no seams, and where two bars cross both colours show.
+TEST_F(CharacterGridTest, TranslucentBarsLieOverOneOpaqueBackingLayer) {
+    ShowLetters(6);
+    ASSERT_NE(grid->gridBackingContainer, nullptr);
+    const auto& layers = grid->node()->children();
+    auto index = [&](const Platform::Node* layer) {
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (layers[i].get() == layer) return i;
+        return layers.size();
+    };
+    EXPECT_LT(index(grid->gridBackingContainer), index(grid->gridUnderlayContainer));
+
+    auto activeBackings = [&] {
+        std::vector<Platform::Node*> out;
+        for (auto& backing : grid->gridBackingContainer->children())
+            if (backing->activeSelf()) out.push_back(backing.get());
+        return out;
+    };
+    Platform::Image* across = grid->HighlightWord({1, 0}, {1, 4}, false);
+    Platform::Image* down = grid->HighlightWord({0, 2}, {4, 2}, false);
+    ASSERT_TRUE(across && down);
+    auto backings = activeBackings();
+    ASSERT_EQ(backings.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const Platform::Node* bar = (i == 0 ? across : down)->node();
+        EXPECT_LT((i == 0 ? across : down)->color.a, 1.f);
+        EXPECT_EQ(backings[i]->GetComponent<Platform::Image>()->color, grid->highlightBackingColor);
+        EXPECT_EQ(backings[i]->anchoredPosition, bar->anchoredPosition);
+        EXPECT_EQ(backings[i]->sizeDelta, bar->sizeDelta);
+        EXPECT_EQ(backings[i]->localScale, bar->localScale);
+        EXPECT_EQ(backings[i]->rotation, bar->rotation);
+    }
+
+    // The live selection's backing shows and hides with it.
+    Platform::PointerEvent e;
+    e.position = Centre(3, 0);
+    grid->OnPointerDown(e);
+    e.position = Centre(3, 3);
+    grid->OnDrag(e);
+    EXPECT_EQ(activeBackings().size(), 3u);
+    grid->OnPointerUp(e);
+    EXPECT_EQ(activeBackings().size(), 2u);
+
+    grid->Clear();
+    Frames(1);
+    EXPECT_TRUE(activeBackings().empty());
+}

@@ -1,7 +1,8 @@
 // The found-word capsule colours stay apart for players with the common colour-vision
-// deficiencies, and the letters stay readable on every capsule. Vision is simulated with the
-// Machado, Oliveira and Fernandes (2009) matrices at full severity, in linear RGB; distances are
-// CIEDE2000 in CIELAB (D65).
+// deficiencies, and the letters stay readable on every capsule and where two cross. Capsules
+// are translucent over an opaque backing, so every check is on the colours as blended there.
+// Vision is simulated with the Machado, Oliveira and Fernandes (2009) matrices at full
+// severity, in linear RGB; distances are CIEDE2000 in CIELAB (D65).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -219,10 +220,25 @@ std::optional<std::vector<Color>> ColoursOf(const Json& value) {
     return out;
 }
 
+// A translucent colour drawn over an opaque one, blended as the renderer blends: in sRGB.
+Color Over(const Color& top, const Color& under) {
+    auto mix = [&](float t, float u) { return t * top.a + u * (1 - top.a); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b), 1};
+}
+
 struct Palette {
-    std::vector<Color> highlights;
-    Color letter;             // the letters on a capsule
-    std::vector<Color> board; // the cell wells and the panel around them
+    std::vector<Color> highlights; // translucent
+    Color backing;                 // opaque, under every capsule
+    Color letter;                  // the letters on a capsule
+    std::vector<Color> board;      // the cell wells and the panel around them
+
+    // The capsules as the player sees them: each alone over its backing.
+    std::vector<Color> Seen() const {
+        std::vector<Color> out;
+        for (const Color& h : highlights)
+            out.push_back(Over(h, backing));
+        return out;
+    }
 };
 
 class HighlightPaletteTest : public EngineFixture {
@@ -233,11 +249,13 @@ protected:
         ASSERT_TRUE(text) << "art/palette is missing";
         palette = Json::parse(*text, nullptr, false);
         ASSERT_TRUE(palette.is_object()) << "art/palette is not a JSON object";
-        for (const char* key : {"highlightColors", "letterHighlightedColor", "board"}) {
+        for (const char* key :
+             {"highlightColors", "highlightBackingColor", "letterHighlightedColor", "board"}) {
             auto colours = ColoursOf(palette.value(key, Json()));
             ASSERT_TRUE(colours && !colours->empty()) << key << " is missing or not colours";
         }
         colours.highlights = *ColoursOf(palette["highlightColors"]);
+        colours.backing = ColoursOf(palette["highlightBackingColor"])->front();
         colours.letter = ColoursOf(palette["letterHighlightedColor"])->front();
         colours.board = *ColoursOf(palette["board"]);
     }
@@ -245,28 +263,65 @@ protected:
     Palette colours;
 };
 
-TEST_F(HighlightPaletteTest, HasAtLeastEightColours) {
+TEST_F(HighlightPaletteTest, HasAtLeastEightTranslucentColoursOverAnOpaqueBacking) {
     EXPECT_GE(colours.highlights.size(), 8u);
+    for (const Color& h : colours.highlights) {
+        // Where two capsules cross, the lower one must show through the upper.
+        EXPECT_LE(h.a, 0.85f) << HexOf(h);
+        EXPECT_GT(h.a, 0.f) << HexOf(h);
+    }
+    EXPECT_EQ(colours.backing.a, 1.f);
 }
 
 TEST_F(HighlightPaletteTest, EveryPairStaysApartInEveryVision) {
-    const auto& h = colours.highlights;
+    const auto seen = colours.Seen();
+    double worst = 100;
     for (Vision v : kVisions)
-        for (size_t i = 0; i < h.size(); ++i)
-            for (size_t j = i + 1; j < h.size(); ++j)
-                EXPECT_GE(Distance(h[i], h[j], v), kMinPairDistance)
-                    << HexOf(h[i]) << " and " << HexOf(h[j]) << " under " << Name(v);
+        for (size_t i = 0; i < seen.size(); ++i)
+            for (size_t j = i + 1; j < seen.size(); ++j) {
+                double d = Distance(seen[i], seen[j], v);
+                worst = std::min(worst, d);
+                EXPECT_GE(d, kMinPairDistance)
+                    << HexOf(colours.highlights[i]) << " and " << HexOf(colours.highlights[j])
+                    << " under " << Name(v);
+            }
+    RecordProperty("closest_pair", std::to_string(worst));
 }
 
 TEST_F(HighlightPaletteTest, CapsulesStandOutFromTheBoardAndLettersReadOnThem) {
-    for (size_t i = 0; i < colours.highlights.size(); ++i) {
-        const Color& c = colours.highlights[i];
+    const auto seen = colours.Seen();
+    double closest = 100, lowest = 100;
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const std::string name = HexOf(colours.highlights[i]);
         for (const Color& board : colours.board)
-            for (Vision v : kVisions)
-                EXPECT_GE(Distance(c, board, v), kMinBoardDistance)
-                    << HexOf(c) << " on " << HexOf(board) << " under " << Name(v);
-        EXPECT_GE(Contrast(c, colours.letter), kMinLetterContrast) << "letters on " << HexOf(c);
+            for (Vision v : kVisions) {
+                double d = Distance(seen[i], board, v);
+                closest = std::min(closest, d);
+                EXPECT_GE(d, kMinBoardDistance)
+                    << name << " on " << HexOf(board) << " under " << Name(v);
+            }
+        double contrast = Contrast(seen[i], colours.letter);
+        lowest = std::min(lowest, contrast);
+        EXPECT_GE(contrast, kMinLetterContrast) << "letters on " << name;
     }
+    RecordProperty("closest_to_board", std::to_string(closest));
+    RecordProperty("lowest_letter_contrast", std::to_string(lowest));
+}
+
+TEST_F(HighlightPaletteTest, LettersReadWhereTwoCapsulesCross) {
+    const auto seen = colours.Seen();
+    double lowest = 100;
+    for (size_t lower = 0; lower < seen.size(); ++lower)
+        for (size_t upper = 0; upper < seen.size(); ++upper) {
+            if (upper == lower) continue;
+            double contrast =
+                Contrast(Over(colours.highlights[upper], seen[lower]), colours.letter);
+            lowest = std::min(lowest, contrast);
+            EXPECT_GE(contrast, kMinLetterContrast)
+                << "letters on " << HexOf(colours.highlights[upper]) << " over "
+                << HexOf(colours.highlights[lower]);
+        }
+    RecordProperty("lowest_crossing_letter_contrast", std::to_string(lowest));
 }
 
 // The grid's scene settings are where the colours take effect: they must be the ones checked.
@@ -291,7 +346,8 @@ TEST_F(HighlightPaletteTest, EveryCharacterGridInTheScenesUsesThePalette) {
         std::vector<Json> grids;
         CollectGrids(Json::parse(*text, nullptr, false), grids);
         for (auto& grid : grids)
-            for (const char* key : {"highlightColors", "letterHighlightedColor"})
+            for (const char* key :
+                 {"highlightColors", "highlightBackingColor", "letterHighlightedColor"})
                 EXPECT_EQ(ColoursOf(grid.value(key, Json())), ColoursOf(palette[key]))
                     << rel << ": " << key << " " << grid.value(key, Json()).dump();
     }

@@ -91,8 +91,9 @@ protected:
 };
 
 // The game's texts in the boxes that show them (pixels at the reference resolution): the
-// dialogs' contents are 548 wide at 32 px, an inbox row's text 280 at 26 px. Before, these left
-// "ん。" or "す！" alone on a last line, split "コイン x" from "100" and "2" from "倍".
+// dialogs' contents are 548 wide at 32 px, the out-of-coins notice 478 at 26 px, an inbox row's
+// text 280 at 26 px. Before, these left "ん。", "せん。" or "す！" alone on a last line, and split
+// "コイン x" from "100" and "2" from "倍".
 TEST_F(TextWrapTest, GameTextsBreakWhereAReaderExpects) {
     struct Case {
         Typeface typeface;
@@ -123,7 +124,12 @@ TEST_F(TextWrapTest, GameTextsBreakWhereAReaderExpects) {
          280,
          "プレゼント : コイン x 100",
          {"プレゼント :", "コイン x 100"}},
-        {Typeface::Japanese, 26, 280, "動画を見ると報酬が2倍！", {"動画を見ると報酬が", "2倍！"}},
+        {Typeface::Japanese, 26, 280, "動画を見ると報酬が2倍！", {"動画を見ると", "報酬が2倍！"}},
+        {Typeface::Japanese,
+         26,
+         478,
+         "次のステージを遊ぶにはコインが足りません。",
+         {"次のステージを遊ぶには", "コインが足りません。"}},
         {Typeface::Japanese,
          30,
          480,

@@ -29,10 +29,7 @@ bool IsStrictNoStart(char32_t c) {
 
 // A letter of any script, or a sign that follows a number as its unit.
 bool IsUnitChar(char32_t c) {
-    if (c == '%' || c == 0x2030) return true;
-    if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-    return !IsSpace(c) && !IsDigit(c) && !IsCombining(c) && !InRange(c, 0x2000, 0x206F) &&
-           !IsCjkSymbol(c);
+    return c == '%' || c == 0x2030 || (IsLetterOrDigit(c) && !IsDigit(c));
 }
 
 // An "x" that counts something: standing alone or against a number ("x 100", "x2", "2x").

@@ -51,4 +51,13 @@ constexpr bool IsCombining(char32_t c) {
            InRange(c, 0xFE20, 0xFE2F) || c == 0x200D || InRange(c, 0x3099, 0x309A);
 }
 
+// Not a space, a mark on another character, or punctuation and symbols (ASCII, general or CJK).
+constexpr bool IsLetterOrDigit(char32_t c) {
+    if (c < 0x80) return InRange(c | 0x20, 'a', 'z') || InRange(c, '0', '9');
+    return !IsSpace(c) && !IsCombining(c) && !InRange(c, 0x2000, 0x206F) &&
+           !InRange(c, 0x3000, 0x303F) && !InRange(c, 0xFF01, 0xFF0F) &&
+           !InRange(c, 0xFF1A, 0xFF20) && !InRange(c, 0xFF3B, 0xFF40) &&
+           !InRange(c, 0xFF5B, 0xFF65) && c != 0x0E2F && c != 0x0E46 && c != 0x0E5A && c != 0x0E5B;
+}
+
 } // namespace Platform::Sdl::Scripts

@@ -177,7 +177,7 @@ const char* BreakLanguage(Typeface typeface) {
     return nullptr;
 }
 
-// A last line this short (in characters, marks and spaces not counted) reads as an accident:
+// A last line this short (in letters and digits) reads as an accident:
 // the lines are rebalanced when the box allows it.
 constexpr int kShortLastLine = 2;
 
@@ -252,13 +252,14 @@ private:
         return std::move(filler.lines);
     }
 
-    // Characters that show, so not spaces or marks on another character.
+    // Letters and digits, so not spaces, marks on another character or punctuation: "す！" is a
+    // last line of one character.
     static int VisibleLength(const TextLine& line) {
         int count = 0;
         for (const TextRun& run : line.runs)
             for (size_t i = 0; i < run.utf8.size();) {
                 char32_t c = Utf8::Decode(run.utf8, i);
-                count += !IsSpace(c) && !IsCombining(c);
+                count += IsLetterOrDigit(c);
             }
         return count;
     }

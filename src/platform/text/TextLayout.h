@@ -1,8 +1,8 @@
 #pragma once
 // Lays a label's text out in pixels: colour markup, one face per run of characters by script,
 // wrapping at the break opportunities of LineBreaks.h with no lone character or two on a last
-// line where the box allows, line breaks and alignment. The measurer and the rasteriser both use this one routine, so measured and drawn
-// sizes agree.
+// line where the box allows, line breaks and alignment. The measurer and the rasteriser both use
+// this one routine, so measured and drawn sizes agree.
 
 #include <string>
 #include <string_view>

@@ -177,8 +177,8 @@ const char* BreakLanguage(Typeface typeface) {
     return nullptr;
 }
 
-// A last line this short (in letters and digits) reads as an accident:
-// the lines are rebalanced when the box allows it.
+// A last line this short (in letters and digits) reads as an accident: the lines are rebalanced
+// when the box allows it.
 constexpr int kShortLastLine = 2;
 
 class LineBreaker {

@@ -48,10 +48,6 @@ constexpr float kResultSeconds = 1.0f;
 constexpr float kHintSoundInterval = 0.85f;
 constexpr double kClockSlack = 1e-6;
 
-void SetLabel(Platform::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);

@@ -69,10 +69,6 @@ void SetActive(Platform::Node* node, bool active) {
     if (node) node->SetActive(active);
 }
 
-void SetLabel(Platform::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 int GameSystemsValue(GameSystemsID id) {
     return ExtensionMethod::IntValue(GameSystems::Get(id));
 }

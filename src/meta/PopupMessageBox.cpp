@@ -197,9 +197,9 @@ void PopupMessageBox::PayGift(const Message& message) {
     }
     alert->event_close = payOnce;
     alert->event_ok = payOnce;
-    alert->event_extra_reward = [alert, coins, hints, inCoins, payOnce] {
+    alert->event_extra_reward = [alert, coins, hints, inCoins] {
         GameAnalytics::Analytics_UiClick(App::Analytics_UI_PATH::attend_bonus_extra);
-        PopupHelpers::ShowRewardedVideo([alert, coins, hints, inCoins, payOnce](bool rewarded) {
+        PopupHelpers::ShowRewardedVideo([alert, coins, hints, inCoins](bool rewarded) {
             if (!rewarded) {
                 // Offer declined: the single payout stays on OK and close.
                 alert->event_extra_reward = nullptr;

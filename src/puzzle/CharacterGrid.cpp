@@ -16,7 +16,7 @@
 #include "platform/Utf8.h"
 #include "puzzle/CharacterGridItem.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/StageHeader.h"
+#include "puzzle/HeaderHooks.h"
 
 namespace Vellum::WordSearch {
 

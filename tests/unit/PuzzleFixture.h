@@ -18,7 +18,7 @@
 #include "puzzle/CharacterGrid.h"
 #include "puzzle/CharacterGridItem.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/StageHeader.h"
+#include "puzzle/HeaderHooks.h"
 #include "puzzle/WordList.h"
 #include "shell/GameClasses.h"
 

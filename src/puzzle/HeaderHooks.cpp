@@ -1,4 +1,4 @@
-#include "puzzle/StageHeader.h"
+#include "puzzle/HeaderHooks.h"
 
 #include "platform/Log.h"
 

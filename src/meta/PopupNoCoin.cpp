@@ -40,9 +40,8 @@ void PopupNoCoin::OnEnable() {
 Platform::Routine PopupNoCoin::Co_Countdown() {
     Show(m_Bottom, true);
     if (m_bg) m_bg->sizeDelta = kSizeWithVideo;
-    const Platform::DateTime shownAt = Platform::Time::Now();
     for (;;) {
-        int64_t remaining = PlayFlow::NextOpening(shownAt).SecondsSince(Platform::Time::Now());
+        int64_t remaining = PlayFlow::NextOpening().SecondsSince(Platform::Time::Now());
         if (remaining < 0) break;
         SetLabel(m_Timer, PopupHelpers::Countdown(
                               ExtensionMethod::Locale("POPUP_NOCOIN_TIME_LABEL"), remaining));

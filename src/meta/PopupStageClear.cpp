@@ -159,9 +159,8 @@ void PopupStageClear::SetExitOnlyState(bool isReplay) {
 
 Platform::Routine PopupStageClear::Co_Timer() {
     Show(m_BtnAD, true);
-    const Platform::DateTime shownAt = Platform::Time::Now();
     for (;;) {
-        int64_t remaining = PlayFlow::NextOpening(shownAt).SecondsSince(Platform::Time::Now());
+        int64_t remaining = PlayFlow::NextOpening().SecondsSince(Platform::Time::Now());
         if (remaining < 0) {
             Show(m_BtnAD, false);
             SetExitOnlyState(false);

@@ -1,33 +1,25 @@
 #pragma once
 // The in-game header (hints, coins, answer counter, mission timer, result flash, hint mode) as
-// the stage flow and the grid reach it. The in-game screen's controller fills these in when it
-// is created; a call with nothing behind it logs one line and does nothing, so the puzzle core
-// runs (and is tested) without the in-game screen.
+// the stage flow and the grid reach it: hooks that the in-game screen's controller assigns when
+// it wakes, so that the puzzle core runs (and is tested) without the in-game screen.
 
 #include <functional>
 #include <string>
 
+#include "platform/Hook.h"
+
 namespace Vellum::WordSearch {
 
-struct StageHeader {
-    std::function<void()> ResetStageCoins; // the coins picked up in this stage back to 0
-    std::function<void(int size, const std::string& fn, int stg)> SetStage;
-    std::function<void()> RefreshText;
-    std::function<void(std::function<void()> onExpired, int missionLimit)> StartTimer;
-    std::function<void(int cur, int total)> SetAnswerCnt;
-    std::function<void(bool isSuccess)> ShowResultFX;
-    std::function<void(bool on)> SetHintMode;
+struct HeaderHooks {
+    static Platform::Hook<void()> ResetStageCoins; // the coins picked up in this stage back to 0
+    static Platform::Hook<void(int size, const std::string& fn, int stg)> SetStage;
+    static Platform::Hook<void()> RefreshText;
+    static Platform::Hook<void(std::function<void()> onExpired, int missionLimit)> StartTimer;
+    static Platform::Hook<void(int cur, int total)> SetAnswerCnt;
+    static Platform::Hook<void(bool isSuccess)> ShowResultFX;
+    static Platform::Hook<void(bool on)> SetHintMode;
 
-    // The header the game talks to; the in-game controller assigns its hooks here.
-    static StageHeader& Current();
-
-    void CallResetStageCoins() const;
-    void CallSetStage(int size, const std::string& fn, int stg) const;
-    void CallRefreshText() const;
-    void CallStartTimer(std::function<void()> onExpired, int missionLimit) const;
-    void CallSetAnswerCnt(int cur, int total) const;
-    void CallShowResultFX(bool isSuccess) const;
-    void CallSetHintMode(bool on) const;
+    static void Clear(); // every hook, as when the in-game screen goes
 };
 
 } // namespace Vellum::WordSearch

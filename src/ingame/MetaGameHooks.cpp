@@ -1,0 +1,17 @@
+#include "ingame/MetaGameHooks.h"
+
+namespace InGame {
+
+Platform::Hook<void(std::function<void()>)> MetaGameHooks::OfferHints{"MetaGameHooks.OfferHints"};
+Platform::Hook<void()> MetaGameHooks::OpenCashShop{"MetaGameHooks.OpenCashShop"};
+Platform::Hook<void(int)> MetaGameHooks::ShowHintGetFx{"MetaGameHooks.ShowHintGetFx"};
+Platform::Hook<void()> MetaGameHooks::ShowTitle{"MetaGameHooks.ShowTitle"};
+
+void MetaGameHooks::Clear() {
+    OfferHints.Clear();
+    OpenCashShop.Clear();
+    ShowHintGetFx.Clear();
+    ShowTitle.Clear();
+}
+
+} // namespace InGame

@@ -97,8 +97,6 @@ public:
     virtual void HideLoading() {}
     // True while the start-up's backend routine still runs: the inbox then opens at once.
     virtual bool IsProcessInBackend() const { return false; }
-    // The level viewer takes the screen: whatever the game shows first makes way.
-    virtual void HideTitle() {}
 
     void InitSystem(); // frame rate and language
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppCommon.h"
 #include "app/LXSoundManager.h"
 #include "data/Mission.h"
 #include "data/ServerStatic.h"
+#include "ingame/MetaGameHooks.h"
 #include "ingame/UIController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -120,7 +120,7 @@ bool LevelViewer::StartNow(const std::string& resourcePath, int size) {
     if (!screen) return false;
     if (size == 0) size = SizeOf(resourcePath);
     if (size == 0) size = RowsOf(resourcePath);
-    if (App::AppCommon::instance) App::AppCommon::instance->HideTitle();
+    MetaGameHooks::HideTitle(); // the level viewer takes the screen
     ShowUpTo(screen->node());
     App::SoundManager::PlayBGM(App::LXSoundManager::BGM_play);
     LXUser::StageName = StageNameOf(resourcePath);

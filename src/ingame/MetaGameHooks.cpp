@@ -6,12 +6,14 @@ Platform::Hook<void(std::function<void()>)> MetaGameHooks::OfferHints{"MetaGameH
 Platform::Hook<void()> MetaGameHooks::OpenCashShop{"MetaGameHooks.OpenCashShop"};
 Platform::Hook<void(int)> MetaGameHooks::ShowHintGetFx{"MetaGameHooks.ShowHintGetFx"};
 Platform::Hook<void()> MetaGameHooks::ShowTitle{"MetaGameHooks.ShowTitle"};
+Platform::Hook<void()> MetaGameHooks::HideTitle{"MetaGameHooks.HideTitle"};
 
 void MetaGameHooks::Clear() {
     OfferHints.Clear();
     OpenCashShop.Clear();
     ShowHintGetFx.Clear();
     ShowTitle.Clear();
+    HideTitle.Clear();
 }
 
 } // namespace InGame

@@ -130,6 +130,7 @@ void UIController::Awake() {
     InGame::MetaGameHooks::OpenCashShop = [] { PopupManager::ShowPopup<PopupCashShop>(); };
     InGame::MetaGameHooks::ShowHintGetFx = [](int count) { TopHud::ShowHintGetFx(count); };
     InGame::MetaGameHooks::ShowTitle = [] { ShowTitle(); };
+    InGame::MetaGameHooks::HideTitle = [] { HideTitle(); };
 }
 
 // The main screen itself waits, hidden, for start-up to show it (ShowTitle) once the tables and

@@ -174,10 +174,6 @@ void Findlet::RefreshText() {
     InGame::UIController::RefreshText();
 }
 
-void Findlet::HideTitle() {
-    MetaGame::UIController::HideTitle();
-}
-
 bool Findlet::IsIngamePlaying() {
     return InGame::UIController::IsIngamePlaying();
 }

@@ -28,7 +28,6 @@ public:
     void HideLoading() override;
     bool IsProcessInBackend() const override { return isProcessInBackend; }
     void RefreshText() override;
-    void HideTitle() override;
 
     // Adverts of the build's market, the banner at the top.
     void ShowAdBanner() override;

@@ -35,12 +35,14 @@ namespace App {
 AppCommon* AppCommon::instance = nullptr;
 float AppCommon::_prvAdsTime = 0;
 float AppCommon::_pauseTime = 0;
+bool AppCommon::isProcessInBackend = false;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
     AppCommon::instance = nullptr;
     AppCommon::_prvAdsTime = 0;
     AppCommon::_pauseTime = 0;
+    AppCommon::isProcessInBackend = false;
     AppCommon::dependencyStatus = Platform::DependencyStatus::UnavailableOther;
 });
 } // namespace

@@ -412,7 +412,7 @@ void UIController::OnClickMsg() {
     SoundManager::PlayFX_BTN();
     auto* app = App::AppCommon::instance;
     if (app) app->HideAdBanner();
-    if (!app || app->IsProcessInBackend())
+    if (!app || App::AppCommon::isProcessInBackend)
         ShowMessageBox(); // what start-up has loaded so far
     else
         StartRoutine(Co_LoadMsg());

@@ -25,13 +25,6 @@
 #include "platform/Time.h"
 #include "player/LXUser.h"
 
-bool Findlet::isProcessInBackend = false;
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered =
-    Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
-} // namespace
-
 void Findlet::Init() {
     ShowLoading();
     InitSystem();

@@ -13,20 +13,24 @@ import re
 import sys
 import time
 
-# Game folders by tier: a file may include its own tier and the tiers below it.
-GAME_TIERS = {
-    "kestrel": 0,
-    "data": 1,
-    "player": 2,
-    "app": 3,
-    "puzzle": 4,
-    "ingame": 4,
-    "meta": 4,
-    "shell": 5,
+# Game folders and the game folders each may include besides itself: the edges of a graph
+# without cycles, checked below, so that every pair of folders has one direction. The screens
+# stand in the order meta (the play flow and its popups) above ingame (the in-game screen) above
+# puzzle (the board, its grid and the stage's flow); a lower folder reaches a higher one only
+# through hooks it declares (src/platform/Hook.h), which the higher one assigns.
+GAME_SEES = {
+    "kestrel": set(),
+    "data": {"kestrel"},
+    "player": {"data", "kestrel"},
+    "app": {"player", "data", "kestrel"},
+    "puzzle": {"app", "player", "data", "kestrel"},
+    "ingame": {"puzzle", "app", "player", "data", "kestrel"},
+    "meta": {"ingame", "puzzle", "app", "player", "data", "kestrel"},
+    "shell": {"meta", "ingame", "puzzle", "app", "player", "data", "kestrel"},
 }
 
 # Platform modules and the platform modules each may include. "platform" is the interface
-# headers in src/platform itself.
+# headers in src/platform itself; sdl, headless and web are the frontends.
 PLATFORM_SEES = {
     "platform": {"platform"},
     "core": {"platform", "core"},
@@ -34,7 +38,35 @@ PLATFORM_SEES = {
     "text": {"platform", "core", "text"},
     "sdl": {"platform", "core", "services", "text", "sdl"},
     "headless": {"platform", "core", "services", "text", "headless"},
+    "web": {"platform", "core", "services", "text", "web"},
 }
+FRONTENDS = {"sdl", "headless", "web"}
+
+
+def cycle_in(graph):
+    """A folder that can reach itself through the edges, or None."""
+    done, visiting = set(), set()
+
+    def visit(node):
+        if node in visiting:
+            return node
+        if node in done:
+            return None
+        visiting.add(node)
+        for target in sorted(graph[node] - {node}):
+            found = visit(target)
+            if found:
+                return found
+        visiting.discard(node)
+        done.add(node)
+        return None
+
+    for node in sorted(graph):
+        found = visit(node)
+        if found:
+            return found
+    return None
+
 
 # Outside libraries and system headers, by the modules that may use them.
 SDL = re.compile(r"^(SDL2/|SDL[._])")
@@ -50,11 +82,11 @@ GAME_STD = re.compile(r"^(filesystem|fstream|thread)$")
 
 SYSTEM_RULES = [
     # (pattern, modules allowed to include it, what it is)
-    (SDL, {"sdl", "text"}, "SDL"),
+    (SDL, {"sdl", "text", "web"}, "SDL"),
     (NETWORK, {"services"}, "a network library"),
     (THAI, {"text"}, "the Thai word-break library"),
     (UNIBREAK, {"text"}, "the line-break library"),
-    (OS, {"core", "services", "sdl", "text", "headless"}, "an operating-system header"),
+    (OS, {"core", "services", "sdl", "text", "headless", "web"}, "an operating-system header"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -67,7 +99,7 @@ def module_of(relpath):
     parts = relpath.split("/")
     if parts == ["main.cpp"]:
         return ("root", None)
-    if parts[0] in GAME_TIERS and len(parts) > 1:
+    if parts[0] in GAME_SEES and len(parts) > 1:
         return ("game", parts[0])
     if parts[0] == "platform":
         if len(parts) == 2:
@@ -102,14 +134,17 @@ def quoted_rule(kind, module, target):
             if tmod == "platform":
                 return None
             return "game code sees only the platform interfaces (src/platform/*.h)"
-        if GAME_TIERS[tmod] > GAME_TIERS[module]:
-            return f"{module} stands below {tmod} in the folder order"
+        if tmod != module and tmod not in GAME_SEES[module]:
+            if module in GAME_SEES[tmod]:
+                return (f"{module} stands below {tmod} in the folder order "
+                        f"(reach it through hooks, src/platform/Hook.h)")
+            return f"{module} may not include {tmod}"
         return None
     # the platform
     if tkind == "game":
         return "the platform never includes game code"
     if tmod not in PLATFORM_SEES[module]:
-        if module in ("sdl", "headless") and tmod in ("sdl", "headless"):
+        if module in FRONTENDS and tmod in FRONTENDS:
             return "the frontends never include each other (share a module instead)"
         return f"platform/{module} may not include platform/{tmod}"
     return None
@@ -128,6 +163,11 @@ def check(src):
     """(violations, files checked): violations as 'path:line: #include X: rule' texts."""
     src = os.path.abspath(src)
     violations = []
+    for name, graph in (("game", GAME_SEES), ("platform", PLATFORM_SEES)):
+        looped = cycle_in(graph)
+        if looped:
+            violations.append(f"tools/check_includes.py: the {name} folders' edges run in a "
+                              f"circle through {looped}")
     checked = 0
     for folder, dirs, files in os.walk(src):
         dirs.sort()

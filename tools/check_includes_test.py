@@ -20,6 +20,7 @@ TREE = [
     "data/Locale.h",
     "player/LXUser.h",
     "app/PopupManager.h",
+    "puzzle/GameManager.h",
     "ingame/UIController.h",
     "meta/UIController.h",
     "shell/Findlet.h",
@@ -28,13 +29,26 @@ TREE = [
     "platform/text/FontLibrary.h",
     "platform/sdl/SdlApp.h",
     "platform/headless/HeadlessDriver.h",
+    "platform/web/WebApp.h",
     "platform/services/HttpWorker.h",
 ]
 
 # (case name, file, include line, the rule's words in the report or None when allowed)
 CASES = [
     ("game includes a lower tier", "player/X.cpp", '"data/Locale.h"', None),
-    ("game includes its own tier", "meta/X.cpp", '"ingame/UIController.h"', None),
+    # The screens, one direction per pair: meta above ingame above puzzle.
+    ("the meta game includes the in-game screen", "meta/X.cpp", '"ingame/UIController.h"', None),
+    ("the in-game screen includes the puzzle core", "ingame/X.cpp", '"puzzle/GameManager.h"',
+     None),
+    ("the puzzle core includes the application", "puzzle/X.cpp", '"app/PopupManager.h"', None),
+    ("the in-game screen includes the meta game", "ingame/X.cpp", '"meta/UIController.h"',
+     "ingame stands below meta in the folder order (reach it through hooks"),
+    ("the puzzle core includes the in-game screen", "puzzle/X.h", '"ingame/UIController.h"',
+     "puzzle stands below ingame"),
+    ("the puzzle core includes the meta game", "puzzle/X.cpp", '"meta/UIController.h"',
+     "puzzle stands below meta"),
+    ("the application includes a screen", "app/X.cpp", '"puzzle/GameManager.h"',
+     "app stands below puzzle"),
     ("game includes the interfaces", "data/X.cpp", '"platform/Node.h"', None),
     ("game includes the standard library", "data/X.cpp", "<vector>", None),
     ("game includes the engine core", "data/X.cpp", '"platform/core/EngineCore.h"',
@@ -69,6 +83,21 @@ CASES = [
      "the frontends never include each other"),
     ("both frontends include the shared text module", "platform/headless/X.cpp",
      '"platform/text/FontLibrary.h"', None),
+    ("the web frontend includes the core, text and services", "platform/web/X.cpp",
+     '"platform/services/HttpWorker.h"', None),
+    ("the web frontend includes the text module", "platform/web/X.cpp",
+     '"platform/text/FontLibrary.h"', None),
+    ("the web frontend includes SDL", "platform/web/X.cpp", "<SDL2/SDL.h>", None),
+    ("the web frontend includes the window", "platform/web/X.cpp", '"platform/sdl/SdlApp.h"',
+     "the frontends never include each other"),
+    ("the web frontend includes headless", "platform/web/X.cpp",
+     '"platform/headless/HeadlessDriver.h"', "the frontends never include each other"),
+    ("the window includes the web frontend", "platform/sdl/X.cpp", '"platform/web/WebApp.h"',
+     "the frontends never include each other"),
+    ("headless includes the web frontend", "platform/headless/X.cpp", '"platform/web/WebApp.h"',
+     "the frontends never include each other"),
+    ("game includes the web frontend", "meta/X.cpp", '"platform/web/WebApp.h"',
+     "game code sees only the platform interfaces"),
     ("the text module includes a frontend", "platform/text/X.cpp", '"platform/sdl/SdlApp.h"',
      "platform/text may not include platform/sdl"),
     ("headless includes SDL itself", "platform/headless/X.cpp", "<SDL2/SDL.h>", "SDL belongs to"),
@@ -126,6 +155,13 @@ class IncludeRules(unittest.TestCase):
                     self.assertIn(rule, report)
                     if "do not know" not in rule:
                         self.assertIn(f"src/{path}:2: #include {include}", report)
+
+    def test_the_folder_edges_have_no_cycle(self):
+        # A cycle in the tables would let two folders include each other; the check reports it.
+        self.assertIsNone(check_includes.cycle_in(check_includes.GAME_SEES))
+        self.assertIsNone(check_includes.cycle_in(check_includes.PLATFORM_SEES))
+        looped = {"meta": {"ingame"}, "ingame": {"puzzle"}, "puzzle": {"meta"}}
+        self.assertIn(check_includes.cycle_in(looped), looped)
 
     def test_every_forbidden_include_is_listed(self):
         status, report = run_check({

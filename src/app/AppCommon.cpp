@@ -35,12 +35,14 @@ namespace App {
 AppCommon* AppCommon::instance = nullptr;
 float AppCommon::_prvAdsTime = 0;
 float AppCommon::_pauseTime = 0;
+bool AppCommon::isProcessInBackend = false;
 
 namespace {
 [[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
     AppCommon::instance = nullptr;
     AppCommon::_prvAdsTime = 0;
     AppCommon::_pauseTime = 0;
+    AppCommon::isProcessInBackend = false;
     AppCommon::dependencyStatus = Platform::DependencyStatus::UnavailableOther;
 });
 } // namespace
@@ -57,9 +59,6 @@ constexpr float kPauseAdInterval = 30;     // seconds after an interstitial with
 constexpr float kFocusSettleTime = 5;      // focus changes right after loading are ignored
 constexpr float kBackgroundThreshold = 10; // seconds away that count as a pause
 
-void SetLabel(Platform::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 } // namespace
 
 AppCommon::ELanguage AppCommon::Language() {
@@ -464,7 +463,7 @@ void AppCommon::Reflect() {
         "AppCommon.Language", [] { return Platform::Json(int(Language())); },
         "App.AppCommon.Language");
     Platform::ScriptCommands::AddPrint(
-        "notifications", "print notifications", 0, 0, [](const Platform::ScriptCommands::Args&) {
+        "notifications", {"print notifications"}, [](const Platform::ScriptCommands::Args&) {
             auto list = nlohmann::ordered_json::array();
             for (const auto& entry : Platform::Notifications::Scheduled())
                 list.push_back({{"id", entry.id},

@@ -26,6 +26,9 @@ public:
     using CALLBACK_BOOLEAN = std::function<void(bool)>;
 
     static AppCommon* instance;
+    // True while the start-up's backend routine (Findlet's) runs, for the rest of the process
+    // when the backend is unavailable: the inbox then opens on local data.
+    static bool isProcessInBackend;
 
     AppCommon();
     ~AppCommon() override;
@@ -95,10 +98,6 @@ public:
     virtual void CloseLoading() {}
     virtual void ShowLoading() {}
     virtual void HideLoading() {}
-    // True while the start-up's backend routine still runs: the inbox then opens at once.
-    virtual bool IsProcessInBackend() const { return false; }
-    // The level viewer takes the screen: whatever the game shows first makes way.
-    virtual void HideTitle() {}
 
     void InitSystem(); // frame rate and language
 

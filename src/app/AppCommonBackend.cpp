@@ -60,9 +60,14 @@ void AppCommon::Backend_Init(CALLBACK_BOOLEAN callback) {
     Platform::Backend::CheckAndFixDependencies([callback](Platform::DependencyStatus status) {
         dependencyStatus = status;
         bool available = status == Platform::DependencyStatus::Available;
-        if (!available)
-            Platform::Log::Error("Could not resolve all backend dependencies: " +
-                                 std::string(Platform::Backend::StatusName(status)));
+        std::string name(Platform::Backend::StatusName(status));
+        // No backend configured (or turned off for the run) is how the game plays offline, not
+        // a fault: errors go to the error reporter, and this would send one every start.
+        if (status == Platform::DependencyStatus::UnavailableMissing ||
+            status == Platform::DependencyStatus::UnavailableDisabled)
+            Platform::Log::Info("Playing offline: no online backend is configured (" + name + ")");
+        else if (!available)
+            Platform::Log::Error("Could not resolve all backend dependencies: " + name);
         if (callback) callback(available);
     });
 }

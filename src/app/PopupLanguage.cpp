@@ -16,9 +16,6 @@ namespace MetaGame {
 namespace {
 using KestrelUtil::ExtensionMethod;
 
-void SetLabel(Platform::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 } // namespace
 
 const char* PopupLanguage::NameKey(App::ELanguage language) {

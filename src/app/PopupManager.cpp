@@ -131,7 +131,7 @@ void PopupManager::Reflect() {
     Platform::Inspector::RegisterStatic(
         "PopupManager.GetPopupCount", [] { return Platform::Json(GetPopupCount()); },
         "MetaGame.PopupManager.GetPopupCount");
-    Platform::ScriptCommands::AddPrint("popups", "print popups", 0, 0, [](const auto&) {
+    Platform::ScriptCommands::AddPrint("popups", {"print popups"}, [](const auto&) {
         return Platform::Json{{"popups", PopupStack()}};
     });
 }

@@ -17,9 +17,6 @@ namespace MetaGame {
 namespace {
 using KestrelUtil::ExtensionMethod;
 
-void SetLabel(Platform::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 void SetShown(Platform::Node* node, bool shown) {
     if (node) node->SetActive(shown);
 }

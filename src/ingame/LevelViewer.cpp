@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/AppCommon.h"
 #include "app/LXSoundManager.h"
 #include "data/Mission.h"
 #include "data/ServerStatic.h"
+#include "ingame/MetaGameHooks.h"
 #include "ingame/UIController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -91,24 +91,28 @@ bool LevelViewer::IsPending() {
 }
 
 void LevelViewer::RegisterCommand() {
+    using Platform::ScriptCommands;
     using Platform::ScriptError;
-    Platform::ScriptCommands::AddCommand(
-        "level", "level RESOURCE SIZE", 2, 2,
-        [](const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host) {
-            if (!host.Started()) throw ScriptError("level needs the game started first (start)");
-            const std::string& text = args[1];
-            int size = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), size);
-            if (ec != std::errc() || end != text.data() + text.size() || size <= 0)
-                throw ScriptError("level wants the grid size as a whole number, not " + text);
-            if (!Open(args[0], size)) throw ScriptError("the scene has no in-game screen");
-            // Start-up may still be loading the tables: the level opens when it is done.
-            constexpr int kStartFrames = 600;
-            for (int i = 0; i < kStartFrames && IsPending(); ++i)
-                host.RunFrames(1);
-            if (IsPending()) throw ScriptError("start-up did not finish; the level did not open");
-            host.RunFrames(1);
-        });
+    using P = ScriptCommands::Param;
+    ScriptCommands::AddCommand("level",
+                               {"level RESOURCE SIZE",
+                                {P::Word("RESOURCE"), P::Whole("SIZE", 1)},
+                                {},
+                                ScriptCommands::kStart},
+                               [](const ScriptCommands::Args& args, Platform::ScriptHost& host) {
+                                   int size = args.Int(1);
+                                   if (!Open(args[0], size))
+                                       throw ScriptError("the scene has no in-game screen");
+                                   // Start-up may still be loading the tables: the level opens when
+                                   // it is done.
+                                   constexpr int kStartFrames = 600;
+                                   for (int i = 0; i < kStartFrames && IsPending(); ++i)
+                                       host.RunFrames(1);
+                                   if (IsPending())
+                                       throw ScriptError(
+                                           "start-up did not finish; the level did not open");
+                                   host.RunFrames(1);
+                               });
 }
 
 bool LevelViewer::StartNow(const std::string& resourcePath, int size) {
@@ -116,7 +120,7 @@ bool LevelViewer::StartNow(const std::string& resourcePath, int size) {
     if (!screen) return false;
     if (size == 0) size = SizeOf(resourcePath);
     if (size == 0) size = RowsOf(resourcePath);
-    if (App::AppCommon::instance) App::AppCommon::instance->HideTitle();
+    MetaGameHooks::HideTitle(); // the level viewer takes the screen
     ShowUpTo(screen->node());
     App::SoundManager::PlayBGM(App::LXSoundManager::BGM_play);
     LXUser::StageName = StageNameOf(resourcePath);

@@ -1,5 +1,7 @@
 #include "ingame/UIController.h"
 
+#include "ingame/MetaGameHooks.h"
+
 #include <string_view>
 
 #include "app/AppCommon.h"
@@ -13,10 +15,6 @@
 #include "data/Systems.h"
 #include "ingame/PlayData.h"
 #include "kestrel/ExtensionMethod.h"
-#include "meta/PopupBuyItem.h"
-#include "meta/PopupCashShop.h"
-#include "meta/TopHud.h"
-#include "meta/UIController.h"
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
@@ -47,10 +45,6 @@ constexpr float kShowTitleDelay = 0.35f;
 constexpr float kResultSeconds = 1.0f;
 constexpr float kHintSoundInterval = 0.85f;
 constexpr double kClockSlack = 1e-6;
-
-void SetLabel(Platform::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -88,19 +82,18 @@ bool HasWordToHint() {
 
 // The puzzle core reaches the header through these hooks.
 void UIController::InstallHeader() {
-    using Vellum::WordSearch::StageHeader;
-    StageHeader& header = StageHeader::Current();
-    header.ResetStageCoins = [] { PlayData::getCash = 0; };
-    header.SetStage = [](int size, const std::string& fn, int stg) {
+    using Hooks = Vellum::WordSearch::HeaderHooks;
+    Hooks::ResetStageCoins = [] { PlayData::getCash = 0; };
+    Hooks::SetStage = [](int size, const std::string& fn, int stg) {
         SetStage(EBASE_CNT(size), fn, stg);
     };
-    header.RefreshText = [] { RefreshText(); };
-    header.StartTimer = [](std::function<void()> onExpired, int missionLimit) {
+    Hooks::RefreshText = [] { RefreshText(); };
+    Hooks::StartTimer = [](std::function<void()> onExpired, int missionLimit) {
         StartTimer(std::move(onExpired), missionLimit);
     };
-    header.SetAnswerCnt = [](int cur, int total) { SetAnswerCnt(cur, total); };
-    header.ShowResultFX = [](bool isSuccess) { ShowResultFX(isSuccess); };
-    header.SetHintMode = [](bool on) { SetHintMode(on); };
+    Hooks::SetAnswerCnt = [](int cur, int total) { SetAnswerCnt(cur, total); };
+    Hooks::ShowResultFX = [](bool isSuccess) { ShowResultFX(isSuccess); };
+    Hooks::SetHintMode = [](bool on) { SetHintMode(on); };
 }
 
 void UIController::Awake() {
@@ -126,7 +119,7 @@ void UIController::OnDisable() {
 void UIController::OnDestroy() {
     if (singleton != this) return;
     singleton = nullptr;
-    Vellum::WordSearch::StageHeader::Current() = {};
+    Vellum::WordSearch::HeaderHooks::Clear();
 }
 
 // A notch or cut-out shortens the safe area: the header moves below it.
@@ -301,10 +294,7 @@ void UIController::OnHint() {
         return;
     }
     // Out of hints: the purchase dialog, whose OK buys (once, however often it is pressed).
-    auto* popup = PopupManager::ShowPopup<MetaGame::PopupBuyItem>();
-    if (!popup) return;
-    popup->SetHint();
-    popup->event_ok = [this] { BuyHint(); };
+    MetaGameHooks::OfferHints([this] { BuyHint(); });
 }
 
 void UIController::BuyHint() {
@@ -313,13 +303,13 @@ void UIController::BuyHint() {
     int cost = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_COST));
     int cnt = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_CNT));
     if (LXUser::Cash() < cost) {
-        PopupManager::ShowPopup<MetaGame::PopupCashShop>();
+        MetaGameHooks::OpenCashShop();
         return;
     }
     LXUser::SetCash(LXUser::Cash() - cost);
     SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
     LXUser::SetHint(LXUser::Hint() + cnt);
-    MetaGame::TopHud::ShowHintGetFx(cnt);
+    MetaGameHooks::ShowHintGetFx(cnt);
     App::GameAnalytics::Analytics_SpendVirtualCurrency("CASH", cost);
     App::GameAnalytics::Analytics_EarnVirtualCurrency("HINT", cnt);
     App::GameAnalytics::Analytics_PurchaseItemHint(LXUser::StageName);
@@ -359,7 +349,7 @@ void UIController::OnExit() {
 }
 
 void UIController::ShowTitle() {
-    MetaGame::UIController::ShowTitle();
+    MetaGameHooks::ShowTitle();
 }
 
 // ---- Report a faulty stage ----

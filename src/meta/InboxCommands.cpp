@@ -1,6 +1,5 @@
 #include "meta/InboxCommands.h"
 
-#include <charconv>
 #include <string>
 
 #include "app/PopupManager.h"
@@ -24,14 +23,6 @@ PopupMessageBox& OpenBox() {
     if (!box || !box->node()->activeInHierarchy() || !box->mScrollView)
         throw ScriptError("the inbox is not open");
     return *box;
-}
-
-int Number(const std::string& text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
-        throw ScriptError("N must be a whole number of at least 0, not " + text.substr(0, 40));
-    return value;
 }
 
 // The row bound to entry index, scrolled into view when it is not bound.
@@ -69,30 +60,31 @@ Json Describe(PopupMessageBox& box) {
     }
     return entries;
 }
+
+// tap-msg N: the button of entry N's row, as a finger presses it. An entry without a row to
+// press (past the list, or taken, its button gone) is an error, not a press on nothing.
+void TapEntry(const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host) {
+    PopupMessageBox& box = OpenBox();
+    int index = args.Int(0);
+    if (index >= box.Count())
+        throw ScriptError("the inbox lists " + std::to_string(box.Count()) +
+                          " entries, not entry " + args[0]);
+    MessageCell* cell = RowOf(box, index, true);
+    if (!cell || !cell->mBtn) throw ScriptError("the inbox has no row for entry " + args[0]);
+    host.RunFrames(1); // the layout places a row that was just scrolled to
+    host.Tap(*cell->mBtn, "inbox entry " + args[0]);
+}
 } // namespace
 
 void InboxCommands::Register() {
-    Platform::ScriptCommands::AddPrint("inbox", "print inbox", 0, 0, [](const auto&) {
+    using Platform::ScriptCommands;
+    ScriptCommands::AddPrint("inbox", {"print inbox"}, [](const auto&) {
         return Json{{"inbox", Describe(OpenBox())}};
     });
-    Platform::ScriptCommands::AddCommand(
-        "tap-msg", "tap-msg N", 1, 1,
-        [](const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host) {
-            if (!host.Started()) throw ScriptError("tap-msg needs start first");
-            PopupMessageBox& box = OpenBox();
-            int index = Number(args[0]);
-            if (index >= box.Count())
-                throw ScriptError("the inbox lists " + std::to_string(box.Count()) +
-                                  " entries, not entry " + args[0]);
-            MessageCell* cell = RowOf(box, index, true);
-            if (!cell || !cell->mBtn) throw ScriptError("the inbox has no row for " + args[0]);
-            host.RunFrames(1); // the layout places a row that was just scrolled to
-            Platform::Vec2 at = cell->mBtn->node()->ScreenCenter();
-            host.Touch(Platform::TouchPhase::Down, 0, at);
-            host.RunFrames(1);
-            host.Touch(Platform::TouchPhase::Up, 0, at);
-            host.RunFrames(1);
-        });
+    ScriptCommands::AddCommand(
+        "tap-msg",
+        {"tap-msg N", {ScriptCommands::Param::Whole("N", 0)}, {}, ScriptCommands::kStart},
+        TapEntry);
 }
 
 } // namespace MetaGame

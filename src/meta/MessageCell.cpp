@@ -98,7 +98,7 @@ void MessageCell::onUpdateItem(int index) {
     const Message& m = mOwner->GetData(index);
     const View v = Describe(m, Platform::Time::Now());
     _isExpiredMsg = v.expired;
-    PopupHelpers::Say(mMsg, m.msg);
+    SetLabel(mMsg, m.msg);
     if (mLabelBtn) {
         mLabelBtn->SetText(v.expired ? ExtensionMethod::Locale("MSG_AD") : m.accept);
         mLabelBtn->color = v.expired ? kCaptionExpired : Platform::Color::White();

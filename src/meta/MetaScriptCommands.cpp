@@ -1,6 +1,5 @@
 #include "meta/MetaScriptCommands.h"
 
-#include <charconv>
 #include <string>
 
 #include "app/PopupManager.h"
@@ -23,27 +22,14 @@ using Platform::ScriptCommands;
 using Platform::ScriptError;
 using Platform::ScriptHost;
 
-int Number(const std::string& text, const char* what) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        throw ScriptError(std::string(what) + " wants a whole number, not " + text);
-    return value;
-}
-
-void NeedRecord(const ScriptHost& host, const char* command) {
-    if (!host.Started() || !LXUser::IsInitialize())
-        throw ScriptError(std::string(command) + " needs the game started first (start)");
-}
+constexpr const char* kHudUsage = "hud show [SECONDS]|hide|hints|mission SECONDS";
 
 // stageclear DAY STAGE REWARD BONUS COST|replay: the end of a first play priced at COST, or
 // the end of a replay.
 void StageClear(const ScriptCommands::Args& args, ScriptHost& host) {
-    NeedRecord(host, "stageclear");
-    int day = Number(args[0], "stageclear DAY"), stage = Number(args[1], "stageclear STAGE");
-    int reward = Number(args[2], "stageclear REWARD"), bonus = Number(args[3], "stageclear BONUS");
+    int day = args.Int(0), stage = args.Int(1), reward = args.Int(2), bonus = args.Int(3);
     bool replay = args[4] == "replay";
-    int cost = replay ? 0 : Number(args[4], "stageclear COST");
+    int cost = replay ? 0 : args.Int(4);
     auto* popup = PopupManager::ShowPopup<PopupStageClear>();
     if (!popup) throw ScriptError("the scene has no stage-clear popup");
     if (replay) {
@@ -58,7 +44,6 @@ void StageClear(const ScriptCommands::Args& args, ScriptHost& host) {
 }
 
 void ShowNamed(const ScriptCommands::Args& args, ScriptHost& host) {
-    NeedRecord(host, "popup");
     const std::string& name = args[0];
     Popup* shown = nullptr;
     if (name == "PopupNoCoin")
@@ -67,14 +52,10 @@ void ShowNamed(const ScriptCommands::Args& args, ScriptHost& host) {
         shown = PopupManager::ShowPopup<PopupTutorial>();
     else if (name == "PopupCashShop")
         shown = PopupManager::ShowPopup<PopupCashShop>();
-    else if (name == "PopupBuyItem") {
+    else {
         auto* buy = PopupManager::ShowPopup<PopupBuyItem>();
         if (buy) buy->SetHint();
         shown = buy;
-    } else {
-        throw ScriptError("popup knows PopupNoCoin, PopupTutorial, PopupCashShop and "
-                          "PopupBuyItem, not " +
-                          name);
     }
     if (!shown) throw ScriptError("the scene has no " + name);
     host.RunFrames(1);
@@ -83,17 +64,11 @@ void ShowNamed(const ScriptCommands::Args& args, ScriptHost& host) {
 // reward coin|hint N [extra]: the reward popup as a gift shows it, with the offer to double it
 // by video when extra is given. Nothing is paid: the gift flows set the payout.
 void Reward(const ScriptCommands::Args& args, ScriptHost& host) {
-    NeedRecord(host, "reward");
     using Server::Static::RewardType;
-    if (args[0] != "coin" && args[0] != "hint")
-        throw ScriptError("reward coin|hint N [extra], not " + args[0]);
     bool extra = args.size() > 2;
-    if (extra && args[2] != "extra")
-        throw ScriptError("reward coin|hint N [extra], not " + args[2]);
     auto* alert = PopupManager::ShowPopup<PopupRewardAlert>();
     if (!alert) throw ScriptError("the scene has no reward popup");
-    alert->SetReward(args[0] == "coin" ? RewardType::Coin : RewardType::Hint,
-                     Number(args[1], "reward N"), extra);
+    alert->SetReward(args[0] == "coin" ? RewardType::Coin : RewardType::Hint, args.Int(1), extra);
     if (alert->m_Title)
         alert->m_Title->SetText(KestrelUtil::ExtensionMethod::Locale("REWARD_TITLE"));
     host.RunFrames(1);
@@ -101,8 +76,7 @@ void Reward(const ScriptCommands::Args& args, ScriptHost& host) {
 
 // coins N / hints N: sets the balance, as a payment or a purchase would.
 void SetBalance(const ScriptCommands::Args& args, ScriptHost& host, bool coins) {
-    NeedRecord(host, coins ? "coins" : "hints");
-    int value = Number(args[0], coins ? "coins" : "hints");
+    int value = args.Int(0);
     if (coins)
         LXUser::SetCash(value);
     else
@@ -111,32 +85,56 @@ void SetBalance(const ScriptCommands::Args& args, ScriptHost& host, bool coins) 
 }
 
 void Hud(const ScriptCommands::Args& args, ScriptHost& host) {
-    if (!host.Started()) throw ScriptError("hud needs the game started first (start)");
+    bool seconds = args.size() > 1, mission = args[0] == "mission";
+    if (seconds ? !(mission || args[0] == "show") : mission)
+        throw ScriptError("usage: " + std::string(kHudUsage));
     if (args[0] == "show")
-        TopHud::Show(args.size() > 1 ? float(Number(args[1], "hud show")) : 0);
+        TopHud::Show(seconds ? float(args.Int(1)) : 0);
     else if (args[0] == "hide")
         TopHud::Hide();
     else if (args[0] == "hints")
         TopHud::ShowHintHud();
-    else if (args[0] == "mission" && args.size() > 1)
-        TopHud::ShowMissionFx(0, Number(args[1], "hud mission"), true);
     else
-        throw ScriptError("hud show [SECONDS]|hide|hints|mission SECONDS, not " + args[0]);
+        TopHud::ShowMissionFx(0, args.Int(1), true);
     host.RunFrames(1);
 }
 } // namespace
 
 void MetaScriptCommands::Register() {
-    ScriptCommands::AddCommand("stageclear", "stageclear DAY STAGE REWARD BONUS COST|replay", 5, 5,
+    using P = ScriptCommands::Param;
+    constexpr unsigned kRecord = ScriptCommands::kRecord;
+    ScriptCommands::AddCommand("stageclear",
+                               {"stageclear DAY STAGE REWARD BONUS COST|replay",
+                                {P::Whole("DAY"), P::Whole("STAGE"), P::Whole("REWARD"),
+                                 P::Whole("BONUS"), P::Whole("COST", 0).Or("replay")},
+                                {},
+                                kRecord},
                                StageClear);
     ScriptCommands::AddCommand(
-        "popup", "popup PopupNoCoin|PopupTutorial|PopupCashShop|PopupBuyItem", 1, 1, ShowNamed);
-    ScriptCommands::AddCommand("reward", "reward coin|hint N [extra]", 2, 3, Reward);
-    ScriptCommands::AddCommand("coins", "coins N", 1, 1,
+        "popup",
+        {"popup PopupNoCoin|PopupTutorial|PopupCashShop|PopupBuyItem",
+         {P::OneOf("NAME", {"PopupNoCoin", "PopupTutorial", "PopupCashShop", "PopupBuyItem"})},
+         {},
+         kRecord},
+        ShowNamed);
+    ScriptCommands::AddCommand("reward",
+                               {"reward coin|hint N [extra]",
+                                {P::OneOf("KIND", {"coin", "hint"}), P::Whole("N"),
+                                 P::OneOf("EXTRA", {"extra"}).Optional()},
+                                {},
+                                kRecord},
+                               Reward);
+    ScriptCommands::AddCommand("coins", {"coins N", {P::Whole("N")}, {}, kRecord},
                                [](auto& args, auto& host) { SetBalance(args, host, true); });
-    ScriptCommands::AddCommand("hints", "hints N", 1, 1,
+    ScriptCommands::AddCommand("hints", {"hints N", {P::Whole("N")}, {}, kRecord},
                                [](auto& args, auto& host) { SetBalance(args, host, false); });
-    ScriptCommands::AddCommand("hud", "hud show [SECONDS]|hide|hints|mission SECONDS", 1, 2, Hud);
+    ScriptCommands::AddCommand("hud",
+                               {kHudUsage,
+                                {P::OneOf("MODE", {"show", "hide", "hints", "mission"}),
+                                 P::Whole("SECONDS", 0).Optional()},
+                                {},
+                                ScriptCommands::kStart},
+                               Hud);
 }
 
 } // namespace MetaGame

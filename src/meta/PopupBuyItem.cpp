@@ -12,17 +12,16 @@
 namespace MetaGame {
 
 using KestrelUtil::ExtensionMethod;
-using PopupHelpers::Say;
 using Server::Static::GameSystems;
 
 void PopupBuyItem::SetHint() {
     PopupHelpers::Show(m_Image, true);
     if (m_Title) m_Title->SetEnabled(true);
     int count = ExtensionMethod::IntValue(GameSystems::Get(GameSystems::ID::BUY_HINT_CNT));
-    Say(m_Count, "x" + ExtensionMethod::Grouped(count));
-    Say(m_Contents, ExtensionMethod::Locale("POPUP_HINT_BUY"));
-    Say(m_Title, ExtensionMethod::Locale("POPUP_BUYITEM_TITLE"));
-    Say(m_Label_BtnOK, GameSystems::Get(GameSystems::ID::BUY_HINT_COST));
+    SetLabel(m_Count, "x" + ExtensionMethod::Grouped(count));
+    SetLabel(m_Contents, ExtensionMethod::Locale("POPUP_HINT_BUY"));
+    SetLabel(m_Title, ExtensionMethod::Locale("POPUP_BUYITEM_TITLE"));
+    SetLabel(m_Label_BtnOK, GameSystems::Get(GameSystems::ID::BUY_HINT_COST));
 }
 
 void PopupBuyItem::OnEnable() {

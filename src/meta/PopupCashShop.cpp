@@ -21,7 +21,6 @@ namespace MetaGame {
 
 using App::AppCommon;
 using KestrelUtil::ExtensionMethod;
-using PopupHelpers::Say;
 using Server::Static::GameSystems;
 
 namespace {
@@ -33,7 +32,7 @@ bool WatchedToday() {
 void PopupCashShop::OnEnable() {
     _videoPending = false;
     PopupHelpers::PreloadRewardedVideo();
-    Say(m_Title, ExtensionMethod::Locale("PHURCHASE_CASH_TITLE"));
+    SetLabel(m_Title, ExtensionMethod::Locale("PHURCHASE_CASH_TITLE"));
     TopHud::Show(0);
     RefreshUI();
 }
@@ -51,10 +50,10 @@ void PopupCashShop::RefreshUI() {
     PopupHelpers::Show(m_Item_0, open);
     if (m_Bg) m_Bg->sizeDelta = open ? kSizeWithOffer : kSizeWithoutOffer;
     // Where the offer would be, a word on when it comes back.
-    Say(m_Contents, open ? "" : ExtensionMethod::Locale("SHOP_AD_LATER"));
+    SetLabel(m_Contents, open ? "" : ExtensionMethod::Locale("SHOP_AD_LATER"));
     if (!open) return;
-    Say(m_Cash_0, ExtensionMethod::Locale("SHOP_SHOW_AD"));
-    Say(m_AdLabel, "x" + GameSystems::Get(GameSystems::ID::SHOP_AD_GET_COIN_0));
+    SetLabel(m_Cash_0, ExtensionMethod::Locale("SHOP_SHOW_AD"));
+    SetLabel(m_AdLabel, "x" + GameSystems::Get(GameSystems::ID::SHOP_AD_GET_COIN_0));
 }
 
 void PopupCashShop::OnAds() {
@@ -71,7 +70,7 @@ void PopupCashShop::OnAds() {
         AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::ads_shop, amount);
         if (auto* alert = PopupManager::ShowPopup<PopupRewardAlert>()) {
             alert->SetReward(Server::Static::RewardType::Coin, amount, false);
-            Say(alert->m_Title, ExtensionMethod::Locale("REWARD_TITLE"));
+            SetLabel(alert->m_Title, ExtensionMethod::Locale("REWARD_TITLE"));
         }
         LXUser::SetCash(LXUser::Cash() + amount);
         AppCommon::Analytics_EarnVirtualCurrency("CASH", amount);

@@ -19,10 +19,6 @@ void Show(Platform::Node* node, bool shown) {
     if (node) node->SetActive(shown);
 }
 
-void Say(Platform::Text* label, std::string text) {
-    if (label) label->SetText(std::move(text));
-}
-
 std::string Countdown(std::string_view label, int64_t seconds) {
     if (seconds < 0) seconds = 0;
     char clock[48];

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the play loop's dialogs share: null-tolerant show and text setters, the
+// Small pieces the play loop's dialogs share: a null-tolerant show, the
 // countdown caption, and the application's delayed calls and rewarded videos.
 
 #include <cstdint>
@@ -13,13 +13,11 @@ class Popup;
 
 namespace Platform {
 class Node;
-class Text;
 } // namespace Platform
 
 namespace MetaGame::PopupHelpers {
 
 void Show(Platform::Node* node, bool shown);
-void Say(Platform::Text* label, std::string text);
 
 // "label\nHH:MM:SS" for the seconds left.
 std::string Countdown(std::string_view label, int64_t seconds);

@@ -28,7 +28,6 @@ namespace MetaGame {
 using App::AppCommon;
 using App::GameAnalytics;
 using KestrelUtil::ExtensionMethod;
-using PopupHelpers::Say;
 using Server::Data::Message;
 using Server::Static::RewardType;
 using EType = Message::EType;
@@ -48,7 +47,7 @@ PopupRewardAlert* ShowReward(RewardType type, int count, bool offerDouble, const
     auto* alert = PopupManager::ShowPopup<PopupRewardAlert>();
     if (!alert) return nullptr;
     alert->SetReward(type, count, offerDouble);
-    Say(alert->m_Title, ExtensionMethod::Locale(title));
+    SetLabel(alert->m_Title, ExtensionMethod::Locale(title));
     return alert;
 }
 } // namespace
@@ -71,11 +70,11 @@ void PopupMessageBox::BindRow(Platform::Node* row, int index) {
 }
 
 void PopupMessageBox::OnEnable() {
-    Say(m_Title, ExtensionMethod::Locale("POPUP_MESSAGE_TITLE"));
-    Say(m_CloseLabel, ExtensionMethod::Locale("COMMON_CLOSE"));
+    SetLabel(m_Title, ExtensionMethod::Locale("POPUP_MESSAGE_TITLE"));
+    SetLabel(m_CloseLabel, ExtensionMethod::Locale("COMMON_CLOSE"));
     confirmedList.clear();
     std::string uid = AppCommon::DEVICE_UID();
-    Say(m_Contents, uid.empty() ? "" : "User Id " + uid);
+    SetLabel(m_Contents, uid.empty() ? "" : "User Id " + uid);
 
     msgList.clear();
     if (PopupHelpers::IsRewardedVideoReady()) {
@@ -96,7 +95,7 @@ void PopupMessageBox::OnEnable() {
         msgList.push_back(m);
 
     if (m_Empty) {
-        Say(m_Empty, ExtensionMethod::Locale("MSG_EMPTY"));
+        SetLabel(m_Empty, ExtensionMethod::Locale("MSG_EMPTY"));
         m_Empty->node()->SetActive(msgList.empty());
     }
 
@@ -198,9 +197,9 @@ void PopupMessageBox::PayGift(const Message& message) {
     }
     alert->event_close = payOnce;
     alert->event_ok = payOnce;
-    alert->event_extra_reward = [alert, coins, hints, inCoins, payOnce] {
+    alert->event_extra_reward = [alert, coins, hints, inCoins] {
         GameAnalytics::Analytics_UiClick(App::Analytics_UI_PATH::attend_bonus_extra);
-        PopupHelpers::ShowRewardedVideo([alert, coins, hints, inCoins, payOnce](bool rewarded) {
+        PopupHelpers::ShowRewardedVideo([alert, coins, hints, inCoins](bool rewarded) {
             if (!rewarded) {
                 // Offer declined: the single payout stays on OK and close.
                 alert->event_extra_reward = nullptr;
@@ -218,7 +217,7 @@ void PopupMessageBox::PayGift(const Message& message) {
                 LXUser::SetHint(LXUser::Hint() + 2 * hints);
                 TopHud::ShowHintGetFx(2 * hints);
             }
-            Say(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
+            SetLabel(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
             GameAnalytics::Analytics_RewardExtra(App::Analytics_UIFunnel::message);
         });
     };

@@ -20,33 +20,31 @@ namespace MetaGame {
 using App::AppCommon;
 using App::SoundManager;
 using KestrelUtil::ExtensionMethod;
-using PopupHelpers::Say;
 using PopupHelpers::Show;
 using Server::Static::GameSystems;
 
 void PopupNoCoin::OnEnable() {
     _videoPending = false;
-    Say(m_Title, ExtensionMethod::Locale("POPUP_NOCOIN_TITLE"));
-    Say(m_Contents, ExtensionMethod::Locale("POPUP_NOCOIN_NEXT"));
-    Say(m_CashShopNoti, ExtensionMethod::Locale("POPUP_NOCOIN_BUY"));
-    Say(m_CashShopLabel, ExtensionMethod::Locale("POPUP_NOCOIN_SHOP"));
-    Say(m_TimerBtnLabel, ExtensionMethod::Locale("POPUP_NOCOIN_ADS"));
-    Say(m_Label_BtnLeft, ExtensionMethod::Locale("RESULT_QUIT"));
-    Say(m_ContinueLabel, ExtensionMethod::Locale("POPUP_NOCOIN_BONUS"));
+    SetLabel(m_Title, ExtensionMethod::Locale("POPUP_NOCOIN_TITLE"));
+    SetLabel(m_Contents, ExtensionMethod::Locale("POPUP_NOCOIN_NEXT"));
+    SetLabel(m_CashShopNoti, ExtensionMethod::Locale("POPUP_NOCOIN_BUY"));
+    SetLabel(m_CashShopLabel, ExtensionMethod::Locale("POPUP_NOCOIN_SHOP"));
+    SetLabel(m_TimerBtnLabel, ExtensionMethod::Locale("POPUP_NOCOIN_ADS"));
+    SetLabel(m_Label_BtnLeft, ExtensionMethod::Locale("RESULT_QUIT"));
+    SetLabel(m_ContinueLabel, ExtensionMethod::Locale("POPUP_NOCOIN_BONUS"));
     _cost = ExtensionMethod::IntValue(GameSystems::Get(GameSystems::ID::UNLOCK_STAGE_COST));
-    Say(m_Label_BtnRight, ExtensionMethod::Grouped(_cost));
+    SetLabel(m_Label_BtnRight, ExtensionMethod::Grouped(_cost));
     StartRoutine(Co_Countdown());
 }
 
 Platform::Routine PopupNoCoin::Co_Countdown() {
     Show(m_Bottom, true);
     if (m_bg) m_bg->sizeDelta = kSizeWithVideo;
-    const Platform::DateTime shownAt = Platform::Time::Now();
     for (;;) {
-        int64_t remaining = PlayFlow::NextOpening(shownAt).SecondsSince(Platform::Time::Now());
+        int64_t remaining = PlayFlow::NextOpening().SecondsSince(Platform::Time::Now());
         if (remaining < 0) break;
-        Say(m_Timer,
-            PopupHelpers::Countdown(ExtensionMethod::Locale("POPUP_NOCOIN_TIME_LABEL"), remaining));
+        SetLabel(m_Timer, PopupHelpers::Countdown(
+                              ExtensionMethod::Locale("POPUP_NOCOIN_TIME_LABEL"), remaining));
         co_await Platform::WaitSeconds{1};
     }
     Show(m_Bottom, false);

@@ -15,19 +15,18 @@
 namespace MetaGame {
 
 using KestrelUtil::ExtensionMethod;
-using PopupHelpers::Say;
 using PopupHelpers::Show;
 using Server::Static::RewardType;
 
 void PopupRewardAlert::SetReward(RewardType type, int cnt, bool showExtraBonus) {
-    Say(m_Contents, "x" + std::to_string(cnt));
+    SetLabel(m_Contents, "x" + std::to_string(cnt));
     _hint_reward = 0;
     if (reward_coin) Show(reward_coin->node(), type == RewardType::Coin);
     if (reward_hint) Show(reward_hint->node(), type == RewardType::Hint);
     Show(m_ExtarBonus, showExtraBonus);
     if (showExtraBonus) {
-        Say(m_Label_ExtraBonus_T, ExtensionMethod::Locale("EXTRA_BONUS"));
-        Say(m_Label_ExtraBonus_B, ExtensionMethod::Locale("EXTRA_BONUS_DOUBLE"));
+        SetLabel(m_Label_ExtraBonus_T, ExtensionMethod::Locale("EXTRA_BONUS"));
+        SetLabel(m_Label_ExtraBonus_B, ExtensionMethod::Locale("EXTRA_BONUS_DOUBLE"));
     }
     Show(m_OkButton, !showExtraBonus);
     if (type == RewardType::Hint) {
@@ -38,7 +37,7 @@ void PopupRewardAlert::SetReward(RewardType type, int cnt, bool showExtraBonus) 
 
 void PopupRewardAlert::OnEnable() {
     App::SoundManager::PlayFX(App::LXSoundManager::SFX_get_coin);
-    Say(m_Label_BtnOK, ExtensionMethod::Locale("POPUP_REWARD_OK"));
+    SetLabel(m_Label_BtnOK, ExtensionMethod::Locale("POPUP_REWARD_OK"));
 }
 
 void PopupRewardAlert::OnDisable() {

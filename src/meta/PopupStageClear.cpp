@@ -27,7 +27,6 @@ using App::AppCommon;
 using App::LXSoundManager;
 using App::SoundManager;
 using KestrelUtil::ExtensionMethod;
-using PopupHelpers::Say;
 using PopupHelpers::Show;
 
 namespace {
@@ -49,13 +48,13 @@ void PopupStageClear::Update() {
 void PopupStageClear::OnEnable() {
     _videoPending = false;
     Show(m_BtnAD, false);
-    Say(m_Label_Bonus, ExtensionMethod::Locale("POPUP_NOCOIN_CONTINUE"));
-    Say(m_Label_R_1, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_1"));
-    Say(m_Label_R_2, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_2"));
-    Say(m_Label_R_X2, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_DOUBLE"));
-    Say(m_Label_R_T, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_LABEL"));
-    Say(m_Label_BtnLeft, ExtensionMethod::Locale("RESULT_QUIT"));
-    Say(m_Label_Continue, ExtensionMethod::Locale("RESULT_CONTINUE"));
+    SetLabel(m_Label_Bonus, ExtensionMethod::Locale("POPUP_NOCOIN_CONTINUE"));
+    SetLabel(m_Label_R_1, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_1"));
+    SetLabel(m_Label_R_2, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_2"));
+    SetLabel(m_Label_R_X2, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_DOUBLE"));
+    SetLabel(m_Label_R_T, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_LABEL"));
+    SetLabel(m_Label_BtnLeft, ExtensionMethod::Locale("RESULT_QUIT"));
+    SetLabel(m_Label_Continue, ExtensionMethod::Locale("RESULT_CONTINUE"));
 
     Show(m_BonusBtn, true);
     Show(m_CloseBtn, false);
@@ -89,15 +88,15 @@ void PopupStageClear::SetDayStage(int day, int stage) {
 
 void PopupStageClear::SetReward(int rewardAmount, int bonusReward) {
     _rewardTotal = rewardAmount + bonusReward;
-    Say(m_Contents, ExtensionMethod::Grouped(_rewardTotal));
+    SetLabel(m_Contents, ExtensionMethod::Grouped(_rewardTotal));
     LXUser::SetCash(LXUser::Cash() + _rewardTotal);
     SoundManager::PlayFX(LXSoundManager::SFX_get_coin);
     AppCommon::Analytics_EarnVirtualCurrency("CASH", _rewardTotal);
     AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::clear, rewardAmount);
     if (bonusReward >= 1)
         AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::mission, bonusReward);
-    Say(m_Reward_1, ExtensionMethod::Grouped(rewardAmount));
-    Say(m_Reward_2, ExtensionMethod::Grouped(bonusReward));
+    SetLabel(m_Reward_1, ExtensionMethod::Grouped(rewardAmount));
+    SetLabel(m_Reward_2, ExtensionMethod::Grouped(bonusReward));
 }
 
 void PopupStageClear::SetExitButton(bool shown, Platform::Vec2 at) {
@@ -109,7 +108,7 @@ void PopupStageClear::SetCost(int cost) {
     if (_day <= 1) cost = 0;
     Show(m_BtnAD, false);
     _continueCost = cost;
-    Say(m_PlayCost, ExtensionMethod::Grouped(cost));
+    SetLabel(m_PlayCost, ExtensionMethod::Grouped(cost));
     Show(m_PlayFreeBtn, cost == 0);
     Show(m_PlayExtraBtn, cost > 0);
     SetExitButton(false, kExitBesideContinue);
@@ -134,9 +133,9 @@ void PopupStageClear::ShowDayClosingNotice() {
     const std::string& hour = GameSystems::Get(GameSystems::ID::PLAY_RESET_TIME_HOUR);
     if (auto at = text.find("{time}"); at != std::string::npos) text.replace(at, 6, hour);
     // The alert is shared: a title from its last use would not belong here.
-    Say(alert->m_Title, "");
-    Say(alert->m_Contents, text);
-    Say(alert->m_Label_BtnOK, ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
+    SetLabel(alert->m_Title, "");
+    SetLabel(alert->m_Contents, text);
+    SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
 }
 
 void PopupStageClear::SetContinueAdState() {
@@ -160,17 +159,17 @@ void PopupStageClear::SetExitOnlyState(bool isReplay) {
 
 Platform::Routine PopupStageClear::Co_Timer() {
     Show(m_BtnAD, true);
-    const Platform::DateTime shownAt = Platform::Time::Now();
     for (;;) {
-        int64_t remaining = PlayFlow::NextOpening(shownAt).SecondsSince(Platform::Time::Now());
+        int64_t remaining = PlayFlow::NextOpening().SecondsSince(Platform::Time::Now());
         if (remaining < 0) {
             Show(m_BtnAD, false);
             SetExitOnlyState(false);
             _timer = 0;
             co_return;
         }
-        Say(m_Label_Time, PopupHelpers::Countdown(
-                              ExtensionMethod::Locale("POPUP_STAGECLEAR_TIME_LABEL"), remaining));
+        SetLabel(m_Label_Time,
+                 PopupHelpers::Countdown(ExtensionMethod::Locale("POPUP_STAGECLEAR_TIME_LABEL"),
+                                         remaining));
         co_await Platform::WaitSeconds{1};
     }
 }
@@ -249,7 +248,7 @@ void PopupStageClear::OnBonus() {
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
         if (auto* alert = PopupManager::ShowPopup<PopupRewardAlert>()) {
             alert->SetReward(Server::Static::RewardType::Coin, _rewardTotal, false);
-            Say(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
+            SetLabel(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
         }
         LXUser::SetCash(LXUser::Cash() + _rewardTotal);
         AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::ads, _rewardTotal);

@@ -4,6 +4,7 @@
 #include "kestrel/ExtensionMethod.h"
 #include "meta/PopupHelpers.h"
 #include "platform/ClassRegistry.h"
+#include "platform/Text.h"
 
 namespace MetaGame {
 
@@ -17,9 +18,9 @@ void PopupTutorial::OnEnable() {
     PopupHelpers::Show(m_KR, market == Market::Korea || market == Market::None);
     PopupHelpers::Show(m_EN, market == Market::Global);
     PopupHelpers::Show(m_JP, market == Market::Japan);
-    PopupHelpers::Say(m_Title, ExtensionMethod::Locale("TUTORIAL_TITLE"));
-    PopupHelpers::Say(m_Contents, ExtensionMethod::Locale("POPUP_TUTORIAL_MSG"));
-    PopupHelpers::Say(m_Label_BtnOK, ExtensionMethod::Locale("TUTORIAL_OK"));
+    SetLabel(m_Title, ExtensionMethod::Locale("TUTORIAL_TITLE"));
+    SetLabel(m_Contents, ExtensionMethod::Locale("POPUP_TUTORIAL_MSG"));
+    SetLabel(m_Label_BtnOK, ExtensionMethod::Locale("TUTORIAL_OK"));
 }
 
 void PopupTutorial::Reflect() {

@@ -1,6 +1,5 @@
 #include "meta/StageSelectCommands.h"
 
-#include <charconv>
 #include <string>
 
 #include "app/PopupManager.h"
@@ -19,15 +18,6 @@ namespace MetaGame {
 namespace {
 using Platform::ScriptError;
 using Json = nlohmann::ordered_json;
-
-int Number(const std::string& text, const char* what) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0)
-        throw ScriptError(std::string(what) + " must be a whole number of at least 0, not " +
-                          text.substr(0, 40));
-    return value;
-}
 
 // The row of day in the open stage select, scrolled into view when it is not bound.
 StageSelectCell& RowOf(int day) {
@@ -81,18 +71,21 @@ void StageSelectCommands::Register() {
             return Json(open ? popup->listCnt() : 0);
         },
         "MetaGame.PopupStageSelect.listCnt");
-    Platform::ScriptCommands::AddPrint(
-        "stage-select", "print stage-select DAY", 1, 1, [](const auto& args) {
-            return Json{{"stage-select", Describe(RowOf(Number(args[0], "DAY")))}};
-        });
-    Platform::ScriptCommands::AddCommand(
-        "tap-stage", "tap-stage DAY STAGE", 2, 2,
-        [](const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host) {
-            if (!host.Started()) throw ScriptError("tap-stage needs start first");
-            int stage = Number(args[1], "STAGE");
-            if (stage >= StageSelectCell::kStages)
-                throw ScriptError("STAGE is 0 to 4, not " + args[1]);
-            StageSelectCell& cell = RowOf(Number(args[0], "DAY"));
+    using Platform::ScriptCommands;
+    using P = ScriptCommands::Param;
+    ScriptCommands::AddPrint("stage-select", {"print stage-select DAY", {P::Whole("DAY", 0)}},
+                             [](const auto& args) {
+                                 return Json{{"stage-select", Describe(RowOf(args.Int(0)))}};
+                             });
+    ScriptCommands::AddCommand(
+        "tap-stage",
+        {"tap-stage DAY STAGE",
+         {P::Whole("DAY", 0), P::Whole("STAGE", 0, StageSelectCell::kStages - 1)},
+         {},
+         ScriptCommands::kStart},
+        [](const ScriptCommands::Args& args, Platform::ScriptHost& host) {
+            int stage = args.Int(1);
+            StageSelectCell& cell = RowOf(args.Int(0));
             Platform::Image* face =
                 cell.m_IcEnable.size() > size_t(stage) ? cell.m_IcEnable[size_t(stage)] : nullptr;
             if (!face) throw ScriptError("the row has no button for stage " + args[1]);

@@ -40,9 +40,6 @@ Color Faded(Color c) {
 void SetNodeActive(Platform::Node* node, bool active) {
     if (node) node->SetActive(active);
 }
-void SetText(Platform::Text* label, std::string text) {
-    if (label) label->SetText(std::move(text));
-}
 } // namespace
 
 void TopHud::Awake() {
@@ -66,7 +63,7 @@ void TopHud::Show(float time) {
     TopHud* hud = singleton;
     if (!hud) return;
     isShow = true;
-    SetText(hud->m_Cash, ExtensionMethod::Grouped(LXUser::Cash()));
+    SetLabel(hud->m_Cash, ExtensionMethod::Grouped(LXUser::Cash()));
     SetNodeActive(hud->m_Obj, true);
     bool notch = HasNotch();
     if (hud->m_Obj) hud->m_Obj->anchoredPosition = notch ? Vec2{14, -110} : Vec2{14, -30};
@@ -82,7 +79,7 @@ void TopHud::Show(float time) {
             time);
     }
     SetNodeActive(hud->m_HintObj, false);
-    SetText(hud->m_RewardLabel, ExtensionMethod::Locale("RESULT_MISSION_NOTI"));
+    SetLabel(hud->m_RewardLabel, ExtensionMethod::Locale("RESULT_MISSION_NOTI"));
 }
 
 void TopHud::Hide() {
@@ -104,10 +101,10 @@ void TopHud::Refresh() {
     int32_t cash = LXUser::Cash();
     if (isShow) {
         if (hud->prvCash == kNothingShown)
-            SetText(hud->m_Cash, ExtensionMethod::Grouped(cash));
+            SetLabel(hud->m_Cash, ExtensionMethod::Grouped(cash));
         else if (cash != hud->prvCash)
             hud->StartChangeFx(hud->prvCash, cash, cash > hud->prvCash);
-        SetText(hud->m_Hint, ExtensionMethod::Grouped(LXUser::Hint()));
+        SetLabel(hud->m_Hint, ExtensionMethod::Grouped(LXUser::Hint()));
     }
     hud->prvCash = cash;
 }
@@ -134,14 +131,14 @@ Platform::Routine TopHud::Co_ChangeFx(int32_t start, int32_t end, bool increase)
             m_Fx->color = Color::Lerp(tint, Faded(tint), p);
         }
         auto shown = int64_t(std::floor(double(start) + double(change) * p));
-        SetText(m_Cash, ExtensionMethod::Grouped(shown));
+        SetLabel(m_Cash, ExtensionMethod::Grouped(shown));
         co_await Platform::NextFrame{};
     }
     co_await Platform::NextFrame{};
     --_runningFx;
     // With two changes in flight the label stays until the later one ends.
     if (m_Fx && _runningFx == 0) m_Fx->SetEnabled(false);
-    SetText(m_Cash, ExtensionMethod::Grouped(LXUser::Cash()));
+    SetLabel(m_Cash, ExtensionMethod::Grouped(LXUser::Cash()));
     if (!isShow && _runningFx == 0) SetNodeActive(m_Obj, false);
 }
 
@@ -150,8 +147,9 @@ void TopHud::ShowHintGetFx(int cnt) {
     if (!hud) return;
     if (hud->m_FxHint) hud->m_FxHint->node()->SetActive(true);
     SetNodeActive(hud->m_HintObj, true);
-    SetText(hud->m_FxHint, "+" + std::to_string(cnt));
-    hud->DelayCall([hud] { SetText(hud->m_Hint, ExtensionMethod::Grouped(LXUser::Hint())); }, 0.5f);
+    SetLabel(hud->m_FxHint, "+" + std::to_string(cnt));
+    hud->DelayCall([hud] { SetLabel(hud->m_Hint, ExtensionMethod::Grouped(LXUser::Hint())); },
+                   0.5f);
 }
 
 void TopHud::ShowHintHud() {
@@ -159,7 +157,7 @@ void TopHud::ShowHintHud() {
     if (!hud) return;
     if (hud->m_FxHint) hud->m_FxHint->node()->SetActive(false);
     SetNodeActive(hud->m_HintObj, true);
-    SetText(hud->m_Hint, ExtensionMethod::Grouped(LXUser::Hint()));
+    SetLabel(hud->m_Hint, ExtensionMethod::Grouped(LXUser::Hint()));
 }
 
 void TopHud::ShowMissionFx(int /*reward*/, int min, bool isComplete) {
@@ -171,13 +169,13 @@ void TopHud::ShowMissionFx(int /*reward*/, int min, bool isComplete) {
     if (hud->m_MissionDesc) hud->m_MissionDesc->color = kYellow;
     SetNodeActive(hud->m_Complete, true);
     if (hud->m_MissionMark) hud->m_MissionMark->SetEnabled(true);
-    SetText(hud->m_MissionTitle, ExtensionMethod::Locale("MISSION_TITLE"));
+    SetLabel(hud->m_MissionTitle, ExtensionMethod::Locale("MISSION_TITLE"));
     int seconds = min < 0 ? 0 : min;
     char clock[32];
     std::snprintf(clock, sizeof clock, "%02d:%02d", seconds / 60, seconds % 60);
     std::string desc = ExtensionMethod::Locale("MISSION_CONTENTS");
     if (auto at = desc.find("{min}"); at != std::string::npos) desc.replace(at, 5, clock);
-    SetText(hud->m_MissionDesc, desc);
+    SetLabel(hud->m_MissionDesc, desc);
 }
 
 void TopHud::HideMissionFx() {

@@ -1,7 +1,6 @@
 #include "meta/UIController.h"
 
 #include <fmt/format.h>
-#include <memory>
 
 #include "app/AdManager.h"
 #include "app/AppCommon.h"
@@ -18,13 +17,15 @@
 #include "data/Mission.h"
 #include "data/ServerData.h"
 #include "data/ServerStatic.h"
-#include "ingame/PendingCall.h"
+#include "ingame/MetaGameHooks.h"
 #include "ingame/PlayData.h"
 #include "kestrel/ExtensionMethod.h"
 #include "meta/DailyBonusClaim.h"
 #include "meta/DailyBonusCountdown.h"
 #include "meta/DayRollover.h"
 #include "meta/PlayFlow.h"
+#include "meta/PopupBuyItem.h"
+#include "meta/PopupCashShop.h"
 #include "meta/PopupMessageBox.h"
 #include "meta/PopupStageClear.h"
 #include "meta/PopupTutorial.h"
@@ -69,10 +70,6 @@ void SetActive(Platform::Node* node, bool active) {
     if (node) node->SetActive(active);
 }
 
-void SetLabel(Platform::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
-}
-
 int GameSystemsValue(GameSystemsID id) {
     return ExtensionMethod::IntValue(GameSystems::Get(id));
 }
@@ -112,27 +109,28 @@ void LeaveForStage() {
 }
 } // namespace
 
-// What the popups of the play loop reach through PlayFlow: this screen's static flow.
-class UIController::Flow final : public PlayFlow {
-public:
-    bool PlayIngame(int day, int stage) override { return UIController::PlayIngame(day, stage); }
-    void ShowTitle() override { UIController::ShowTitle(); }
-    Platform::DateTime NextAvailableTime() override { return nextAvailableTm(); }
-    bool IsReviewAsk() override { return App::AppCommon::IsReviewAsk(); }
-    void ShowEnjoy() override {
-        if (auto* app = App::AppCommon::instance) app->ShowEnjoy();
-    }
-};
-
-UIController::UIController() = default;
-UIController::~UIController() = default;
-
 // ---- Screens ----
 
 void UIController::Awake() {
     singleton = this;
-    _flow = std::make_unique<Flow>();
-    PlayFlow::current = _flow.get();
+    // What the play loop's popups and the in-game screen reach of this screen.
+    PlayFlow::Play = [](int day, int stage) { return PlayIngame(day, stage); };
+    PlayFlow::Title = [] { ShowTitle(); };
+    PlayFlow::OfferReview = [] {
+        if (auto* app = App::AppCommon::instance; app && !App::AppCommon::IsReviewAsk())
+            app->ShowEnjoy();
+    };
+    PlayFlow::NextOpening = [] { return nextAvailableTm(); };
+    InGame::MetaGameHooks::OfferHints = [](std::function<void()> buy) {
+        auto* popup = PopupManager::ShowPopup<PopupBuyItem>();
+        if (!popup) return;
+        popup->SetHint();
+        popup->event_ok = std::move(buy);
+    };
+    InGame::MetaGameHooks::OpenCashShop = [] { PopupManager::ShowPopup<PopupCashShop>(); };
+    InGame::MetaGameHooks::ShowHintGetFx = [](int count) { TopHud::ShowHintGetFx(count); };
+    InGame::MetaGameHooks::ShowTitle = [] { ShowTitle(); };
+    InGame::MetaGameHooks::HideTitle = [] { HideTitle(); };
 }
 
 // The main screen itself waits, hidden, for start-up to show it (ShowTitle) once the tables and
@@ -143,8 +141,10 @@ void UIController::OnEnable() {
 }
 
 void UIController::OnDestroy() {
-    if (PlayFlow::current == _flow.get()) PlayFlow::current = nullptr;
-    if (singleton == this) singleton = nullptr;
+    if (singleton != this) return;
+    singleton = nullptr;
+    PlayFlow::Clear();
+    InGame::MetaGameHooks::Clear();
 }
 
 void UIController::ShowTitle() {
@@ -362,18 +362,12 @@ void UIController::OnPlayAds() {
 
 void UIController::OnSelectStage() {
     SoundManager::PlayFX_BTN();
-    if (!PopupManager::GetPopup("PopupStageSelect"))
-        InGame::PendingCall("PopupManager.ShowPopup<PopupStageSelect>()");
-    else
-        PopupManager::ShowPopup("PopupStageSelect");
+    PopupManager::ShowPopup("PopupStageSelect");
 }
 
 void UIController::OnSelectLanguage() {
     SoundManager::PlayFX_BTN();
-    if (!PopupManager::GetPopup("PopupLanguage"))
-        InGame::PendingCall("PopupManager.ShowPopup<PopupLanguage>()");
-    else
-        PopupManager::ShowPopup("PopupLanguage");
+    PopupManager::ShowPopup("PopupLanguage");
 }
 
 void UIController::OnClickOption() {
@@ -418,7 +412,7 @@ void UIController::OnClickMsg() {
     SoundManager::PlayFX_BTN();
     auto* app = App::AppCommon::instance;
     if (app) app->HideAdBanner();
-    if (!app || app->IsProcessInBackend())
+    if (!app || App::AppCommon::isProcessInBackend)
         ShowMessageBox(); // what start-up has loaded so far
     else
         StartRoutine(Co_LoadMsg());

@@ -6,7 +6,6 @@
 // canvas and owns the loading overlay.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,8 +110,6 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-    UIController();
-    ~UIController() override;
     static void Reflect();
 
 private:
@@ -131,8 +128,6 @@ private:
     void StartBonusTimer();
     Platform::Routine Co_BonusTimer(); // the claimed look, counting down to the next gift
 
-    class Flow;
-    std::unique_ptr<Flow> _flow;
     Platform::DateTime nextAvailableTime;
     bool _isLoading = false;
     int32_t _todayReplayStage = 0;

@@ -37,6 +37,11 @@ enum class Typeface {
     TraditionalChinese
 };
 
+class Text;
+// Sets a label's text; a label the scene left unbound (null) is skipped, as a missing binding
+// has been reported when the scene loaded.
+void SetLabel(Text* label, std::string text);
+
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
@@ -66,5 +71,9 @@ public:
 private:
     std::string text_;
 };
+
+inline void SetLabel(Text* label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "player/PlayerClasses.h"
 
 #include "platform/Inspector.h"
+#include "platform/ScriptCommands.h"
 #include "player/LXUser.h"
 
 namespace {
@@ -14,6 +15,7 @@ template <class Get> Inspector::Getter RecordValue(Get get) {
 } // namespace
 
 void RegisterPlayerClasses() {
+    Platform::ScriptCommands::DefineNeed(Platform::ScriptCommands::kRecord, LXUser::IsInitialize);
     Inspector::RegisterRecord(
         [] { return LXUser::IsInitialize() ? LXUser::StoredJson() : Json(); });
 

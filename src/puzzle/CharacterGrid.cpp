@@ -16,7 +16,7 @@
 #include "platform/Utf8.h"
 #include "puzzle/CharacterGridItem.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/StageHeader.h"
+#include "puzzle/HeaderHooks.h"
 
 namespace Vellum::WordSearch {
 
@@ -345,13 +345,12 @@ void CharacterGrid::OnPointerUp(const Platform::PointerEvent& e) {
         Position end{lastEndCharacter->Row, lastEndCharacter->Col};
         std::optional<std::u16string> result =
             GameManager::Instance()->OnWordSelected(GetWord(start, end));
-        const StageHeader& header = StageHeader::Current();
         if (!result) {
-            header.CallShowResultFX(false);
+            HeaderHooks::ShowResultFX(false);
         } else {
             ShowWord(start, end, *result, true);
-            header.CallShowResultFX(true);
-            header.CallSetHintMode(false);
+            HeaderHooks::ShowResultFX(true);
+            HeaderHooks::SetHintMode(false);
         }
     }
     EndSelection();

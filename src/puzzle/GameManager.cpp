@@ -98,10 +98,9 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
         return false;
     }
 
-    const StageHeader& header = StageHeader::Current();
-    header.CallResetStageCoins();
-    header.CallSetStage(size, fn, stg);
-    header.CallRefreshText();
+    HeaderHooks::ResetStageCoins();
+    HeaderHooks::SetStage(size, fn, stg);
+    HeaderHooks::RefreshText();
     _callback = std::move(callback);
     _day = day;
     _stg = stg;
@@ -111,13 +110,13 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
     if (!isMissionComplete) {
         // A timer still running from an earlier stage must not fail this one's mission.
         std::weak_ptr<void> alive = node()->LifeToken();
-        header.CallStartTimer(
+        HeaderHooks::StartTimer(
             [this, alive, serial = _boardSerial] {
                 if (!alive.expired() && serial == _boardSerial) _missionComplete = false;
             },
             missionTimeSec);
     }
-    header.CallSetAnswerCnt(0, wordCount);
+    HeaderHooks::SetAnswerCnt(0, wordCount);
     return true;
 }
 
@@ -158,8 +157,8 @@ std::optional<std::u16string> GameManager::OnWordSelected(const std::u16string& 
     Schedule(
         [this] {
             if (ActiveBoard)
-                StageHeader::Current().CallSetAnswerCnt(int(ActiveBoard->foundWords.size()),
-                                                        int(ActiveBoard->words.size()));
+                HeaderHooks::SetAnswerCnt(int(ActiveBoard->foundWords.size()),
+                                          int(ActiveBoard->words.size()));
         },
         1.0f);
     if (wordList) wordList->SetAni(WordList::ANI::happy);
@@ -193,7 +192,7 @@ void GameManager::Reflect() {
     // Forget the stage's holders with each engine, so a new one never sees the last one's.
     [[maybe_unused]] static const bool resetRegistered = Platform::Engine::RegisterReset([] {
         _id = nullptr;
-        StageHeader::Current() = {};
+        HeaderHooks::Clear();
     });
     Platform::ClassBuilder<GameManager>("GameManager", "Vellum.WordSearch.GameManager")
         .Field("characterGrid", &GameManager::characterGrid)

@@ -10,7 +10,7 @@
 
 #include "platform/Component.h"
 #include "puzzle/Board.h"
-#include "puzzle/StageHeader.h"
+#include "puzzle/HeaderHooks.h"
 
 namespace Vellum::WordSearch {
 

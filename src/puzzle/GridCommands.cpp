@@ -1,6 +1,5 @@
 #include "puzzle/GridCommands.h"
 
-#include <charconv>
 #include <fmt/format.h>
 
 #include "platform/Image.h"
@@ -28,14 +27,6 @@ bool ShowsBoard(const CharacterGrid& grid) {
     return grid.currentBoard && !grid.characterItems.empty();
 }
 
-int CellNumber(const std::string& text) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size())
-        throw ScriptError("a cell number must be a whole number, not " + text);
-    return value;
-}
-
 Json CellJson(Position p) {
     return Json::array({p.row, p.col});
 }
@@ -45,13 +36,10 @@ Json VecJson(Platform::Vec2 v) {
 }
 
 void Drag(const Platform::ScriptCommands::Args& args, Platform::ScriptHost& host) {
-    if (!host.Started()) throw ScriptError("drag needs the game started (start)");
-    if (args.size() % 2) throw ScriptError("drag takes cells as pairs of row and column");
     CharacterGrid& grid = TheGrid();
-    if (!ShowsBoard(grid)) throw ScriptError("the letter grid shows no board: open a stage first");
     std::vector<Position> cells;
     for (size_t i = 0; i < args.size(); i += 2) {
-        Position p{CellNumber(args[i]), CellNumber(args[i + 1])};
+        Position p{args.Int(i), args.Int(i + 1)};
         if (!grid.ItemAt(p))
             throw ScriptError(fmt::format("cell ({}, {}) is not on the {} x {} grid", p.row, p.col,
                                           grid.currentBoard->rows, grid.currentBoard->cols));
@@ -129,9 +117,21 @@ Json GridCommands::Describe(const CharacterGrid& grid) {
 }
 
 void GridCommands::Register() {
-    Platform::ScriptCommands::AddCommand("drag", "drag R0 C0 R1 C1 [R C ...]", 4, 1000, Drag);
-    Platform::ScriptCommands::AddPrint("grid", "print grid", 0, 0,
-                                       [](const auto&) { return Describe(TheGrid()); });
+    using Platform::ScriptCommands;
+    using P = ScriptCommands::Param;
+    // A stage is on screen while the grid shows the running board.
+    ScriptCommands::DefineNeed(ScriptCommands::kStage, [] {
+        GameManager* gm = GameManager::Instance();
+        return gm && gm->ActiveBoard && gm->characterGrid && ShowsBoard(*gm->characterGrid);
+    });
+    ScriptCommands::AddCommand("drag",
+                               {"drag R0 C0 R1 C1 [R C ...]",
+                                {P::Whole("R0"), P::Whole("C0"), P::Whole("R1"), P::Whole("C1")},
+                                {P::Whole("R"), P::Whole("C")},
+                                ScriptCommands::kStage},
+                               Drag);
+    ScriptCommands::AddPrint("grid", {"print grid"},
+                             [](const auto&) { return Describe(TheGrid()); });
 }
 
 } // namespace Vellum::WordSearch

@@ -25,13 +25,6 @@
 #include "platform/Time.h"
 #include "player/LXUser.h"
 
-bool Findlet::isProcessInBackend = false;
-
-namespace {
-[[maybe_unused]] const bool kResetRegistered =
-    Platform::Engine::RegisterReset([] { Findlet::isProcessInBackend = false; });
-} // namespace
-
 void Findlet::Init() {
     ShowLoading();
     InitSystem();
@@ -172,10 +165,6 @@ void Findlet::SetLocalNotification() {
 void Findlet::RefreshText() {
     MetaGame::UIController::Refresh();
     InGame::UIController::RefreshText();
-}
-
-void Findlet::HideTitle() {
-    MetaGame::UIController::HideTitle();
 }
 
 bool Findlet::IsIngamePlaying() {

@@ -14,10 +14,6 @@ class Node;
 class Findlet : public App::AppCommon {
 public:
     static constexpr int MAX_STAGE = 500;
-    // True while the start-up's backend routine runs (for the rest of the process when the
-    // backend is unavailable): the inbox then opens on local data.
-    static bool isProcessInBackend;
-
     Platform::Node* m_Loading = nullptr; // the loading overlay, shown before the main screen exists
 
     void Init() override;
@@ -26,9 +22,7 @@ public:
     void CloseLoading() override { HideLoading(); }
     void ShowLoading() override;
     void HideLoading() override;
-    bool IsProcessInBackend() const override { return isProcessInBackend; }
     void RefreshText() override;
-    void HideTitle() override;
 
     // Adverts of the build's market, the banner at the top.
     void ShowAdBanner() override;

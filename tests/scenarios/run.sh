@@ -24,6 +24,9 @@
 #
 # The data and resource folders' paths are printed as <data> and <resources>, so that the
 # expected output does not depend on where the build lives.
+#
+# With FINDLET_BLESS=1 in the environment (./dev bless), a run whose printed lines differ from
+# NAME.out shows the difference and then writes them to NAME.out; every other check still holds.
 set -u
 
 if [ $# -ne 4 ] && [ $# -ne 5 ]; then
@@ -165,7 +168,19 @@ for mask in ${masks[@]+"${masks[@]}"}; do
     sed -E -i "s${delimiter}${mask}${delimiter}<masked>${delimiter}g" "$normalised"
 done
 
-if [ ! -f "$expected" ]; then
+if [ "${FINDLET_BLESS:-}" = 1 ]; then
+    if [ "$failed" = 0 ] && ! cmp -s "$expected" "$normalised"; then
+        if [ -f "$expected" ]; then
+            diff -u "$expected" "$normalised"
+        else
+            echo "--- new expected output $expected"
+            cat "$normalised"
+        fi
+        cp "$normalised" "$expected"
+        echo "$name: blessed (above: - before, + now)"
+        exit 0
+    fi
+elif [ ! -f "$expected" ]; then
     echo "$name: no expected output $expected; this run printed:" >&2
     cat "$normalised" >&2
     failed=1

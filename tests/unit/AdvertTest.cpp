@@ -393,6 +393,10 @@ TEST_F(AnalyticsTest, TheDependencyCheckAnswersWhatTheRunChose) {
         EXPECT_EQ(AppCommon::IsBackendAvailable(), available) << choice;
     }
     Platform::BuildSettings::SetBackend("");
-    EXPECT_EQ(LogsWith("Could not resolve all backend dependencies: Unavailable").size(), 1u);
+    // A run without the backend plays offline, which is normal: said once, and not as an error.
+    EXPECT_EQ(
+        LogsWith("Playing offline: no online backend is configured (UnavailableDisabled)").size(),
+        1u);
+    EXPECT_TRUE(LogsWith("Could not resolve all backend dependencies").empty());
 }
 } // namespace

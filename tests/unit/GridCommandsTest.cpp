@@ -16,11 +16,10 @@ protected:
         if (phase == Platform::TouchPhase::Move) engine->PointerMove(pointer, at);
         if (phase == Platform::TouchPhase::Up) engine->PointerUp(pointer, at);
     }
+    void Tap(Platform::Button&, std::string_view) override { ADD_FAILURE() << "no taps here"; }
     void Emit(const nlohmann::ordered_json&) override {}
 
-    void Drag(std::vector<std::string> args) {
-        Platform::ScriptCommands::FindCommand("drag")->command(args, *this);
-    }
+    void Drag(std::vector<std::string> args) { Platform::ScriptCommands::Run("drag", args, *this); }
     Platform::Json Print() { return Platform::ScriptCommands::FindPrint("grid")->print({}); }
     bool StartStage() {
         return Start(Level({"CATX", "DOGY", "ICEZ", "BUSC"},

@@ -155,6 +155,25 @@ TEST_F(HeadlessDriverTest, PrintFieldDescribesTheBoundNode) {
               "\n");
 }
 
+TEST_F(HeadlessDriverTest, PrintFieldWithMembersShowsOnlyThoseInTheirOrder) {
+    Outcome run = RunScript("start\nprint field FieldOwner.m_Label text,active\n"
+                            "print field FieldOwner.m_Items[1] exists\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, R"({"path":"FieldOwner.m_Label","text":"Play","active":true})"
+                       "\n"
+                       R"({"path":"FieldOwner.m_Items[1]","exists":false})"
+                       "\n");
+
+    for (const char* members : {"text,colour", "text,,active", "path"}) {
+        Outcome bad = RunScript("start\nprint field FieldOwner.m_Label " + std::string(members));
+        EXPECT_EQ(bad.status, 2) << members;
+        EXPECT_NE(bad.err.find("print field shows exists, active, enabled, text, pos, size, "
+                               "scale, rotation, color, alpha, state, not"),
+                  std::string::npos)
+            << members << ": " << bad.err;
+    }
+}
+
 TEST_F(HeadlessDriverTest, AFieldWithNoLiveNodeDoesNotExist) {
     const std::pair<const char*, const char*> cases[] = {
         {"destroyed", "tap FieldOwner.OnPress\nprint field FieldOwner.m_Items[0]"},
@@ -186,13 +205,13 @@ TEST_F(HeadlessDriverTest, ALineThatCannotRunStopsTheRunWithItsLineNumber) {
         {"print field FieldOwner.m_Items[x]",
          "a field is written Class.m_Field or Class.m_Field[N]"},
         {"print static Nobody.Value", "no static value is registered as Nobody.Value"},
-        {"wait -1", "the wait must be from 0"},
-        {"wait soon", "the wait must be a number"},
-        {"frames 1.5", "the frame count must be a whole number"},
+        {"wait -1", "wait SECONDS must be a number from 0 to 86400, not \"-1\""},
+        {"wait soon", "wait SECONDS must be a number from 0 to 86400, not \"soon\""},
+        {"frames 1.5", "frames N must be a whole number from 0 to 5184000, not \"1.5\""},
         {"tap-at 10", "usage: tap-at X Y"},
-        {"touch press 0 1 1", "usage: touch down|move|up ID X Y"},
-        {"key home", "usage: key back"},
-        {"focus maybe", "usage: focus lost|gained"},
+        {"touch press 0 1 1", "touch PHASE must be one of down, move, up, not \"press\""},
+        {"key home", "key KEY must be one of back, not \"home\""},
+        {"focus maybe", "focus FOCUS must be one of lost, gained, not \"maybe\""},
         {"clock 2026-13-01 00:00:00", "clock wants yyyy-MM-dd HH:mm:ss"},
         {"start", "start was already run"},
         {"tap \"FieldOwner.OnPress", "is not closed"},
@@ -226,7 +245,8 @@ TEST_F(HeadlessDriverTest, ScriptInputIsBounded) {
          "the clock would pass 9999-12-31 23:59:59"},
         {"frames past the last year", "clock 9999-12-31 23:59:59\nframes 60\n", 2,
          "the clock would pass 9999-12-31 23:59:59"},
-        {"tap before start", "tap FieldOwner.OnPress\n", 1, "tap needs a scene: run start first"},
+        {"tap before start", "tap FieldOwner.OnPress\n", 1,
+         "tap needs the game started: run start first"},
     };
     for (const Case& c : cases) {
         Outcome run = RunScript(c.script);
@@ -246,14 +266,19 @@ TEST_F(HeadlessDriverTest, ModulesAddTheirOwnCommandsAndPrints) {
     // The registry outlives the test, so the handlers hold nothing of the test's own.
     static int poked;
     poked = 0;
-    ScriptCommands::AddCommand("poke", "poke FRAMES", 1, 1,
-                               [](const ScriptCommands::Args& args, ScriptHost& host) {
-                                   if (!host.Started()) throw ScriptError("poke needs start");
-                                   ++poked;
-                                   host.RunFrames(std::stoi(args[0]));
-                                   host.Emit(Json{{"poked", 0.123456}});
-                               });
-    ScriptCommands::AddPrint("pokes", "print pokes", 0, 0, [](const ScriptCommands::Args&) {
+    using P = ScriptCommands::Param;
+    ScriptCommands::AddCommand(
+        "poke",
+        {"poke FRAMES [hard|soft]",
+         {P::Whole("FRAMES", 0, 10), P::OneOf("HOW", {"hard", "soft"}).Optional()},
+         {},
+         ScriptCommands::kStart},
+        [](const ScriptCommands::Args& args, ScriptHost& host) {
+            ++poked;
+            host.RunFrames(args.Whole(0));
+            host.Emit(Json{{"poked", 0.123456}});
+        });
+    ScriptCommands::AddPrint("pokes", {"print pokes"}, [](const ScriptCommands::Args&) {
         return Json{{"pokes", poked}};
     });
     Outcome run = RunScript("start\npoke 2\nprint pokes\nprint static Time.frameCount\n");
@@ -262,8 +287,13 @@ TEST_F(HeadlessDriverTest, ModulesAddTheirOwnCommandsAndPrints) {
                        "{\"path\":\"Time.frameCount\",\"value\":3}\n");
 
     const std::pair<const char*, const char*> errors[] = {
-        {"poke 1", "test:1: poke needs start"},
-        {"start\npoke", "test:2: usage: poke FRAMES"},
+        // The registry checks what an entry declares, in one wording for every command.
+        {"poke 1", "test:1: poke needs the game started: run start first"},
+        {"start\npoke", "test:2: usage: poke FRAMES [hard|soft]"},
+        {"start\npoke 1 hard 2", "test:2: usage: poke FRAMES [hard|soft]"},
+        {"start\npoke 11", "test:2: poke FRAMES must be a whole number from 0 to 10, not \"11\""},
+        {"start\npoke two", "test:2: poke FRAMES must be a whole number from 0 to 10, not \"two\""},
+        {"start\npoke 1 firm", "test:2: poke HOW must be one of hard, soft, not \"firm\""},
         {"start\nprint pokes 3", "test:2: usage: print pokes"},
         // Unknown names list the modules' commands and prints with the driver's own.
         {"start\nbogus", "(known: clock, focus, frames, key, poke, print,"},

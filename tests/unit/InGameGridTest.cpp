@@ -57,6 +57,7 @@ protected:
         if (phase == TouchPhase::Move) engine->PointerMove(pointer, at);
         if (phase == TouchPhase::Up) engine->PointerUp(pointer, at);
     }
+    void Tap(Platform::Button&, std::string_view) override { ADD_FAILURE() << "no taps here"; }
     void Emit(const nlohmann::ordered_json&) override {}
 
     const Board& Open(const std::string& level, int size) {
@@ -67,10 +68,10 @@ protected:
     CharacterGrid& Grid() { return *GameManager::Instance()->characterGrid; }
     Json PrintGrid() { return ScriptCommands::FindPrint("grid")->print({}); }
     void Drag(Position from, Position to) {
-        ScriptCommands::FindCommand("drag")->command(
-            {std::to_string(from.row), std::to_string(from.col), std::to_string(to.row),
-             std::to_string(to.col)},
-            *this);
+        ScriptCommands::Run("drag",
+                            {std::to_string(from.row), std::to_string(from.col),
+                             std::to_string(to.row), std::to_string(to.col)},
+                            *this);
     }
 };
 

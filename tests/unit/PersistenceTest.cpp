@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
+#include "platform/core/WindowLog.h"
 
 using namespace Platform;
 
@@ -195,6 +197,24 @@ TEST_F(PersistenceTest, LogAppendRefusesAPathThatIsNotARegularFile) {
     EXPECT_TRUE(FileSystem::AppendToLog(dataDir + "/log.txt", "one\n", 1024));
     EXPECT_TRUE(FileSystem::AppendToLog(dataDir + "/log.txt", "two\n", 1024));
     EXPECT_EQ(FileSystem::ReadFile(dataDir + "/log.txt"), "one\ntwo\n");
+}
+
+// The window tells a terminal what went wrong and keeps every line in the data folder, bounded.
+TEST_F(PersistenceTest, TheWindowLogWritesFaultsToTheConsoleAndEveryLineToItsFile) {
+    std::ostringstream console;
+    int handler = Core::WindowLog::Install(console);
+    Log::Info("Backend_Init");
+    Log::Warning("a slow frame");
+    Log::Error("a broken table");
+    std::string bulk(Core::WindowLog::kLimit / 2, 'x');
+    Log::Info(bulk);
+    Log::Info(bulk); // past the limit: the file starts again, the earlier lines kept beside it
+    Log::RemoveHandler(handler);
+    EXPECT_EQ(console.str(), "findlet: warning: a slow frame\nfindlet: error: a broken table\n");
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/findlet.old.log"),
+              "log: Backend_Init\nwarning: a slow frame\nerror: a broken table\nlog: " + bulk +
+                  "\n");
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/findlet.log"), "log: " + bulk + "\n");
 }
 
 TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {

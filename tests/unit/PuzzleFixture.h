@@ -18,7 +18,7 @@
 #include "puzzle/CharacterGrid.h"
 #include "puzzle/CharacterGridItem.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/StageHeader.h"
+#include "puzzle/HeaderHooks.h"
 #include "puzzle/WordList.h"
 #include "shell/GameClasses.h"
 
@@ -116,22 +116,26 @@ protected:
     }
 
     void RecordHeader() {
-        auto& h = Vellum::WordSearch::StageHeader::Current();
-        h.ResetStageCoins = [this] { header.push_back("ResetStageCoins"); };
-        h.SetStage = [this](int size, const std::string& fn, int stg) {
+        using Hooks = Vellum::WordSearch::HeaderHooks;
+        Hooks::ResetStageCoins = [this] { header.push_back("ResetStageCoins"); };
+        Hooks::SetStage = [this](int size, const std::string& fn, int stg) {
             header.push_back("SetStage " + std::to_string(size) + " " + fn + " " +
                              std::to_string(stg));
         };
-        h.RefreshText = [this] { header.push_back("RefreshText"); };
-        h.StartTimer = [this](std::function<void()> onExpired, int limit) {
+        Hooks::RefreshText = [this] { header.push_back("RefreshText"); };
+        Hooks::StartTimer = [this](std::function<void()> onExpired, int limit) {
             header.push_back("StartTimer " + std::to_string(limit));
             timerExpiry = std::move(onExpired);
         };
-        h.SetAnswerCnt = [this](int cur, int total) {
+        Hooks::SetAnswerCnt = [this](int cur, int total) {
             header.push_back("SetAnswerCnt " + std::to_string(cur) + "/" + std::to_string(total));
         };
-        h.ShowResultFX = [this](bool ok) { header.push_back(ok ? "Result ok" : "Result fail"); };
-        h.SetHintMode = [this](bool on) { header.push_back(on ? "HintMode on" : "HintMode off"); };
+        Hooks::ShowResultFX = [this](bool ok) {
+            header.push_back(ok ? "Result ok" : "Result fail");
+        };
+        Hooks::SetHintMode = [this](bool on) {
+            header.push_back(on ? "HintMode on" : "HintMode off");
+        };
     }
 
     // Writes the level and starts it as the stage flow would.

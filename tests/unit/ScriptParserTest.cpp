@@ -4,6 +4,7 @@
 
 #include "CaseName.h"
 
+#include "platform/ScriptCommands.h"
 #include "platform/headless/ScriptParser.h"
 
 using Platform::Headless::ScriptParser;
@@ -64,10 +65,10 @@ TEST(ScriptParser, NextSkipsBlankAndCommentLinesAndKeepsLineNumbers) {
 }
 
 TEST(ScriptParser, QuotesCutBadTextAtACharacterBoundary) {
-    EXPECT_EQ(ScriptParser::Quote("short"), "\"short\"");
+    EXPECT_EQ(Platform::ScriptCommands::Quote("short"), "\"short\"");
     // 199 ASCII bytes, then a two-byte letter across the cut: the letter is left out whole.
     std::string text = std::string(199, 'a') + "\xC3\xA9" + std::string(50, 'b');
-    EXPECT_EQ(ScriptParser::Quote(text), "\"" + std::string(199, 'a') + "...\"");
+    EXPECT_EQ(Platform::ScriptCommands::Quote(text), "\"" + std::string(199, 'a') + "...\"");
 }
 
 TEST(ScriptParser, ReadingStopsAtAnOverlongLine) {

@@ -254,8 +254,10 @@ void LayoutNode(Node& node, const Rect& parentRect, const Affine& parentWorld);
 // The layout pass visits every node each frame; an exact type check is several times cheaper
 // than a failing dynamic_cast, and nothing derives from these components.
 template <class T> T* LayoutComponent(const Node& node) {
-    for (auto& c : node.components())
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (auto& c : node.components()) {
+        const Component& component = *c; // typeid of a plain reference: no side effects
+        if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+    }
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/headless/HeadlessDriver.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -32,36 +32,22 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kFrameSeconds = 1.0 / VirtualClock::kFramesPerSecond;
 constexpr int kTapPointer = 0;
-constexpr size_t kMaxPrintArgs = 16;
 
 // The first scene did not load; its errors are reported as they stand.
 struct SceneFailure {
     std::vector<std::string> lines;
 };
 
-double ParseNumber(const std::string& text, const char* what) {
-    double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw ScriptError(std::string(what) + " must be a number, not " +
-                          ScriptParser::Quote(text));
-    return value;
-}
-
-int64_t ParseWhole(const std::string& text, const char* what, int64_t max) {
-    int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > max)
-        throw ScriptError(std::string(what) + " must be a whole number from 0 to " +
-                          std::to_string(max) + ", not " + ScriptParser::Quote(text));
-    return value;
-}
-
 // A day of frames at most per command keeps a typo from running for hours.
 constexpr int64_t kMaxFrames = 86400LL * VirtualClock::kFramesPerSecond;
 
-Vec2 ParsePoint(const std::string& x, const std::string& y) {
-    return {float(ParseNumber(x, "X")), float(ParseNumber(y, "Y"))};
+// Screen positions in reference units; far outside the screen is still a position.
+constexpr double kFarAway = 1e6;
+const ScriptCommands::Param kX = ScriptCommands::Param::Number("X", -kFarAway, kFarAway);
+const ScriptCommands::Param kY = ScriptCommands::Param::Number("Y", -kFarAway, kFarAway);
+
+Vec2 PointAt(const ScriptCommands::Args& args, size_t x) {
+    return {float(args.Number(x)), float(args.Number(x + 1))};
 }
 
 std::string MakeTempFolder(std::filesystem::path& made) {
@@ -132,34 +118,52 @@ HeadlessDriver::~HeadlessDriver() {
 
 void HeadlessDriver::BuildTables() {
     using Method = void (HeadlessDriver::*)(const Args&);
-    auto own = [this](Table& table, const char* name, size_t min, size_t max, const char* usage,
-                      Method run) {
+    using P = ScriptCommands::Param;
+    using Spec = ScriptCommands::Spec;
+    auto own = [this](Table& table, const char* name, Spec spec, Method run) {
         table[name] = {
-            usage, min, max, [this, run](const Args& a, ScriptHost&) { (this->*run)(a); }, {}};
+            std::move(spec), [this, run](const Args& a, ScriptHost&) { (this->*run)(a); }, {}};
     };
+    constexpr unsigned kStart = ScriptCommands::kStart;
     commands_.clear();
-    own(commands_, "clock", 1, 2, "clock yyyy-MM-dd HH:mm:ss", &HeadlessDriver::Clock);
-    own(commands_, "start", 0, 0, "start", &HeadlessDriver::Start);
-    own(commands_, "wait", 1, 1, "wait SECONDS", &HeadlessDriver::Wait);
-    own(commands_, "frames", 1, 1, "frames N", &HeadlessDriver::Frames);
-    own(commands_, "tap", 1, 1, "tap Class.Method", &HeadlessDriver::Tap);
-    own(commands_, "tap-at", 2, 2, "tap-at X Y", &HeadlessDriver::TapAt);
-    own(commands_, "touch", 4, 4, "touch down|move|up ID X Y", &HeadlessDriver::TouchCommand);
-    own(commands_, "key", 1, 1, "key back", &HeadlessDriver::KeyCommand);
-    own(commands_, "focus", 1, 1, "focus lost|gained", &HeadlessDriver::Focus);
+    own(commands_, "clock",
+        {"clock yyyy-MM-dd HH:mm:ss", {P::Word("DATE"), P::Word("TIME").Optional()}},
+        &HeadlessDriver::Clock);
+    own(commands_, "start", {"start"}, &HeadlessDriver::Start);
+    own(commands_, "wait",
+        {"wait SECONDS",
+         {P::Number("SECONDS", 0, double(kMaxFrames / VirtualClock::kFramesPerSecond))}},
+        &HeadlessDriver::Wait);
+    own(commands_, "frames", {"frames N", {P::Whole("N", 0, kMaxFrames)}}, &HeadlessDriver::Frames);
+    own(commands_, "tap", {"tap Class.Method", {P::Word("HANDLER")}, {}, kStart},
+        &HeadlessDriver::TapCommand);
+    own(commands_, "tap-at", {"tap-at X Y", {kX, kY}}, &HeadlessDriver::TapAt);
+    own(commands_, "touch",
+        {"touch down|move|up ID X Y",
+         {P::OneOf("PHASE", {"down", "move", "up"}), P::Whole("ID", 0, 1000), kX, kY}},
+        &HeadlessDriver::TouchCommand);
+    own(commands_, "key", {"key back", {P::OneOf("KEY", {"back"})}}, &HeadlessDriver::KeyCommand);
+    own(commands_, "focus", {"focus lost|gained", {P::OneOf("FOCUS", {"lost", "gained"})}},
+        &HeadlessDriver::Focus);
     // Each kind checks its own arguments.
-    own(commands_, "print", 1, kMaxPrintArgs + 1, "print KIND [ARGUMENTS]", &HeadlessDriver::Print);
-    own(commands_, "screenshot", 1, 1, "screenshot FILE.png", &HeadlessDriver::Screenshot);
-    own(commands_, "quit", 0, 0, "quit", &HeadlessDriver::Quit);
+    own(commands_, "print", {"print KIND [ARGUMENTS]", {P::Word("KIND")}, {P::Word("ARGUMENT")}},
+        &HeadlessDriver::Print);
+    own(commands_, "screenshot", {"screenshot FILE.png", {P::Word("FILE")}},
+        &HeadlessDriver::Screenshot);
+    own(commands_, "quit", {"quit"}, &HeadlessDriver::Quit);
     prints_.clear();
-    own(prints_, "field", 1, 1, "print field Class.m_Field", &HeadlessDriver::PrintField);
-    own(prints_, "static", 1, 1, "print static Class.Field", &HeadlessDriver::PrintStatic);
-    own(prints_, "record", 0, kMaxPrintArgs, "print record [FIELD...]",
+    own(prints_, "field",
+        {"print field Class.m_Field [MEMBER,MEMBER...]",
+         {P::Word("FIELD"), P::Word("MEMBERS").Optional()}},
+        &HeadlessDriver::PrintField);
+    own(prints_, "static", {"print static Class.Field", {P::Word("VALUE")}},
+        &HeadlessDriver::PrintStatic);
+    own(prints_, "record", {"print record [FIELD...]", {}, {P::Word("FIELD")}},
         &HeadlessDriver::PrintRecord);
-    own(prints_, "prefs", 0, 0, "print prefs", &HeadlessDriver::PrintPrefs);
-    own(prints_, "log", 0, 0, "print log", &HeadlessDriver::PrintLog);
-    own(prints_, "sounds", 0, 0, "print sounds", &HeadlessDriver::PrintSounds);
-    own(prints_, "urls", 0, 0, "print urls", &HeadlessDriver::PrintUrls);
+    own(prints_, "prefs", {"print prefs"}, &HeadlessDriver::PrintPrefs);
+    own(prints_, "log", {"print log"}, &HeadlessDriver::PrintLog);
+    own(prints_, "sounds", {"print sounds"}, &HeadlessDriver::PrintSounds);
+    own(prints_, "urls", {"print urls"}, &HeadlessDriver::PrintUrls);
 
     // The modules' own; emplace keeps the driver's entry where a name is taken.
     for (auto& name : ScriptCommands::CommandNames())
@@ -167,9 +171,7 @@ void HeadlessDriver::BuildTables() {
     for (auto& kind : ScriptCommands::PrintKinds()) {
         const ScriptCommands::Entry& entry = *ScriptCommands::FindPrint(kind);
         prints_.emplace(
-            kind, ScriptCommands::Entry{entry.usage,
-                                        entry.minArgs,
-                                        entry.maxArgs,
+            kind, ScriptCommands::Entry{entry.spec,
                                         [print = entry.print](const Args& a, ScriptHost& host) {
                                             host.Emit(RoundFloats(print(a)));
                                         },
@@ -184,12 +186,12 @@ void HeadlessDriver::Dispatch(const Table& table, std::string_view what, const A
         for (auto& [name, entry] : table)
             known += (known.empty() ? "" : ", ") + name;
         throw ScriptError("unknown " + std::string(what) + " " +
-                          ScriptParser::Quote(words.front()) + " (known: " + known + ")");
+                          ScriptCommands::Quote(words.front()) + " (known: " + known + ")");
     }
     const ScriptCommands::Entry& entry = it->second;
     Args args(words.begin() + 1, words.end());
-    if (args.size() < entry.minArgs || args.size() > entry.maxArgs)
-        throw ScriptError("usage: " + entry.usage);
+    std::string name = &table == &prints_ ? "print " + it->first : it->first;
+    ScriptCommands::Check(name, entry.spec, args, *this);
     entry.command(args, *this);
 }
 
@@ -203,7 +205,7 @@ int HeadlessDriver::Run(std::istream& script, const std::string& scriptName) {
         std::string where = scriptName + ":" + std::to_string(command->line) + ": ";
         try {
             if (!error.empty()) throw ScriptError(error);
-            Dispatch(commands_, "command", command->words);
+            Dispatch(commands_, "command", Args(std::move(command->words)));
         } catch (const ScriptError& e) {
             err_ << where << e.what() << std::endl;
             return 2;
@@ -255,7 +257,7 @@ void HeadlessDriver::Clock(const Args& args) {
     std::string text = args.size() == 2 ? args[0] + " " + args[1] : args[0];
     auto now = DateTime::Parse(text);
     if (!now)
-        throw ScriptError("clock wants yyyy-MM-dd HH:mm:ss, not " + ScriptParser::Quote(text));
+        throw ScriptError("clock wants yyyy-MM-dd HH:mm:ss, not " + ScriptCommands::Quote(text));
     clock_->Set(*now);
 }
 
@@ -270,20 +272,14 @@ void HeadlessDriver::Start(const Args&) {
 }
 
 void HeadlessDriver::Wait(const Args& args) {
-    double seconds = ParseNumber(args[0], "the wait");
-    double frames = std::round(seconds * VirtualClock::kFramesPerSecond);
-    if (seconds < 0 || frames > double(kMaxFrames))
-        throw ScriptError("the wait must be from 0 to " +
-                          std::to_string(kMaxFrames / VirtualClock::kFramesPerSecond) + " seconds");
-    RunFrames(int64_t(frames));
+    RunFrames(int64_t(std::round(args.Number(0) * VirtualClock::kFramesPerSecond)));
 }
 
 void HeadlessDriver::Frames(const Args& args) {
-    RunFrames(ParseWhole(args[0], "the frame count", kMaxFrames));
+    RunFrames(args.Whole(0));
 }
 
-void HeadlessDriver::Tap(const Args& args) {
-    if (!started_) throw ScriptError("tap needs a scene: run start first");
+void HeadlessDriver::TapCommand(const Args& args) {
     engine_->LayoutNow();
     std::string error;
     Button* button = probe_->FindTappableButton(args[0], error);
@@ -292,7 +288,14 @@ void HeadlessDriver::Tap(const Args& args) {
 }
 
 void HeadlessDriver::TapAt(const Args& args) {
-    PressAndRelease(ParsePoint(args[0], args[1]));
+    PressAndRelease(PointAt(args, 0));
+}
+
+void HeadlessDriver::Tap(Button& button, std::string_view what) {
+    engine_->LayoutNow();
+    std::string error;
+    if (!probe_->Reaches(button, what, error)) throw ScriptError(error);
+    PressAndRelease(button.node()->ScreenCenter());
 }
 
 void HeadlessDriver::PressAndRelease(Vec2 at) {
@@ -313,14 +316,10 @@ void HeadlessDriver::Touch(TouchPhase phase, int pointer, Vec2 at) {
 void HeadlessDriver::TouchCommand(const Args& args) {
     static const std::map<std::string, TouchPhase, std::less<>> phases{
         {"down", TouchPhase::Down}, {"move", TouchPhase::Move}, {"up", TouchPhase::Up}};
-    auto phase = phases.find(args[0]);
-    if (phase == phases.end()) throw ScriptError("usage: touch down|move|up ID X Y");
-    int id = int(ParseWhole(args[1], "the pointer id", 1000));
-    Touch(phase->second, id, ParsePoint(args[2], args[3]));
+    Touch(phases.find(args[0])->second, args.Int(1), PointAt(args, 2));
 }
 
-void HeadlessDriver::KeyCommand(const Args& args) {
-    if (args[0] != "back") throw ScriptError("usage: key back");
+void HeadlessDriver::KeyCommand(const Args&) {
     engine_->KeyDown(Key::Back);
     RunFrames(1);
 }
@@ -331,12 +330,10 @@ void HeadlessDriver::Focus(const Args& args) {
         engine_->SetFocus(false);
         RunFrames(1);
         engine_->ApplicationPause(true);
-    } else if (args[0] == "gained") {
+    } else {
         engine_->ApplicationPause(false);
         engine_->SetFocus(true);
         RunFrames(1);
-    } else {
-        throw ScriptError("usage: focus lost|gained");
     }
 }
 
@@ -348,7 +345,7 @@ void HeadlessDriver::Screenshot(const Args& args) {
     engine_->LayoutNow();
     if (!screenshot_) throw ScriptError("screenshot: this run cannot draw");
     if (!screenshot_(args[0]))
-        throw ScriptError("screenshot " + ScriptParser::Excerpt(args[0]) + " failed");
+        throw ScriptError("screenshot " + ScriptCommands::Excerpt(args[0]) + " failed");
 }
 
 void HeadlessDriver::Quit(const Args&) {
@@ -362,13 +359,33 @@ void HeadlessDriver::PrintField(const Args& args) {
     std::string error;
     Json field = probe_->DescribeField(args[0], error);
     if (field.is_null()) throw ScriptError(error);
-    Emit(field);
+    if (args.size() < 2) {
+        Emit(field);
+        return;
+    }
+    // Only the members named, in their order, so that a script shows what it checks and a
+    // layout change leaves the lines that do not check the layout alone.
+    Json picked = {{"path", field["path"]}};
+    std::string_view members = args[1];
+    while (!members.empty()) {
+        std::string member(members.substr(0, members.find(',')));
+        members.remove_prefix(std::min(members.size(), member.size() + 1));
+        if (member == "path" || !field.contains(member)) {
+            std::string known;
+            for (auto& [key, value] : field.items())
+                if (key != "path") known += (known.empty() ? "" : ", ") + key;
+            throw ScriptError("print field shows " + known + ", not " +
+                              ScriptCommands::Quote(member));
+        }
+        picked[member] = field[member];
+    }
+    Emit(picked);
 }
 
 void HeadlessDriver::PrintStatic(const Args& args) {
     const Inspector::Getter* getter = Inspector::FindStatic(args[0]);
     if (!getter)
-        throw ScriptError("no static value is registered as " + ScriptParser::Excerpt(args[0]));
+        throw ScriptError("no static value is registered as " + ScriptCommands::Excerpt(args[0]));
     Emit(Json{{"path", args[0]}, {"value", RoundFloats((*getter)())}});
 }
 
@@ -382,7 +399,7 @@ void HeadlessDriver::PrintRecord(const Args& fields) {
     Json picked = Json::object();
     for (auto& field : fields) {
         if (!record.is_object() || !record.contains(field))
-            throw ScriptError("the record has no field " + ScriptParser::Quote(field));
+            throw ScriptError("the record has no field " + ScriptCommands::Quote(field));
         picked[field] = record[field];
     }
     Emit(Json{{"record", RoundFloats(picked)}});

@@ -61,7 +61,7 @@ public:
     const std::string& dataDir() const { return dataDir_; }
 
 private:
-    using Args = std::vector<std::string>;
+    using Args = ScriptCommands::Args;
     // The driver's own commands and prints, then the modules' (which cannot replace them).
     using Table = std::map<std::string, ScriptCommands::Entry, std::less<>>;
     void BuildTables();
@@ -72,6 +72,7 @@ private:
     // Frames of 1/60 s; the wall clock may not pass the latest time `clock` accepts.
     void RunFrames(int64_t count) override;
     void Touch(TouchPhase phase, int pointer, Vec2 at) override;
+    void Tap(Button& button, std::string_view what) override;
     void Emit(const nlohmann::ordered_json& object) override;
 
     // A press, a frame, the release and a frame: a handler that fires one frame after the
@@ -83,7 +84,7 @@ private:
     void Start(const Args& args);
     void Wait(const Args& args);
     void Frames(const Args& args);
-    void Tap(const Args& args);
+    void TapCommand(const Args& args);
     void TapAt(const Args& args);
     void TouchCommand(const Args& args);
     void KeyCommand(const Args& args);

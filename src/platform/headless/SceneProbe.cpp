@@ -7,11 +7,11 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Graphic.h"
 #include "platform/Scene.h"
+#include "platform/ScriptCommands.h"
 #include "platform/Text.h"
 #include "platform/core/EngineCore.h"
 #include "platform/core/InputRouter.h"
 #include "platform/headless/JsonRounding.h"
-#include "platform/headless/ScriptParser.h"
 
 namespace Platform::Headless {
 
@@ -84,28 +84,37 @@ Button* SceneProbe::FindTappableButton(std::string_view handler, std::string& er
         ++wired;
         if (b->isActiveAndEnabled() && b->IsInteractable() && GroupAlpha(*b->node()) > 0) top = b;
     }
-    std::string name = ScriptParser::Excerpt(handler);
+    std::string name = ScriptCommands::Excerpt(handler);
     if (!top) {
         error = wired == 0 ? "no button is wired to " + name
                            : "no visible, interactable button is wired to " + name + " (" +
                                  std::to_string(wired) + " hidden or disabled)";
         return nullptr;
     }
-    Node* node = top->node();
+    return Reaches(*top, name, error) ? top : nullptr;
+}
+
+bool SceneProbe::Reaches(Button& button, std::string_view what, std::string& error) const {
+    Node* node = button.node();
+    if (!button.isActiveAndEnabled() || !button.IsInteractable() || GroupAlpha(*node) <= 0) {
+        error = "the button " + node->Path() + " (" + std::string(what) +
+                ") is hidden or not interactable";
+        return false;
+    }
     Vec2 centre = node->ScreenCenter();
     Node* hit = engine_.HitTest(centre);
     if (!hit) {
         error = "nothing at the centre " + PointText(centre) + " of the button " + node->Path() +
-                " (" + name + ") takes a press";
-        return nullptr;
+                " (" + std::string(what) + ") takes a press";
+        return false;
     }
     // The engine's own routing decides who takes the press.
-    if (engine_.input().PressReceiverAt(centre) != top) {
-        error = "the button " + node->Path() + " (" + name + ") is covered at " +
+    if (engine_.input().PressReceiverAt(centre) != &button) {
+        error = "the button " + node->Path() + " (" + std::string(what) + ") is covered at " +
                 PointText(centre) + " by " + hit->Path();
-        return nullptr;
+        return false;
     }
-    return top;
+    return true;
 }
 
 Json SceneProbe::DescribeField(std::string_view request, std::string& error) const {
@@ -117,12 +126,12 @@ Json SceneProbe::DescribeField(std::string_view request, std::string& error) con
     const ClassInfo* cls = ClassRegistry::Find(req.className, &error);
     if (!cls) {
         if (error.empty())
-            error = "no class is registered as " + ScriptParser::Excerpt(req.className);
+            error = "no class is registered as " + ScriptCommands::Excerpt(req.className);
         return nullptr;
     }
     const FieldInfo* info = cls->FindField(req.member);
     if (!info) {
-        error = cls->qualified + " has no field " + ScriptParser::Excerpt(req.member);
+        error = cls->qualified + " has no field " + ScriptCommands::Excerpt(req.member);
         return nullptr;
     }
     if (info->isArray != (req.index >= 0)) {

@@ -22,6 +22,9 @@ public:
     // The topmost visible, interactable button wired to the handler whose centre a press
     // reaches; null with the reason in error otherwise. Needs a current layout.
     Button* FindTappableButton(std::string_view handler, std::string& error) const;
+    // Whether a press at the button's centre reaches it: shown, interactable and not covered;
+    // the reason in error otherwise, naming the button as `what`. Needs a current layout.
+    bool Reaches(Button& button, std::string_view what, std::string& error) const;
 
     // The `print field` object for "Class.m_Field" or "Class.m_Field[i]": `exists` false when
     // no live node is bound to it (never bound, or destroyed). Null JSON with the reason in

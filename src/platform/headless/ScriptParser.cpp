@@ -1,5 +1,7 @@
 #include "platform/headless/ScriptParser.h"
 
+#include "platform/ScriptCommands.h"
+
 namespace Platform::Headless {
 
 namespace {
@@ -46,15 +48,6 @@ std::vector<std::string> ScriptParser::Split(std::string_view line, std::string&
     return words;
 }
 
-std::string ScriptParser::Excerpt(std::string_view text) {
-    if (text.size() <= kMaxQuoteBytes) return std::string(text);
-    size_t cut = kMaxQuoteBytes;
-    // Back off to the start of a UTF-8 sequence, so that the quote stays valid text.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return std::string(text.substr(0, cut)) + "...";
-}
-
 bool ScriptParser::ReadLine(std::string& text, std::string& error) {
     text.clear();
     auto* buffer = in_.rdbuf();
@@ -64,7 +57,7 @@ bool ScriptParser::ReadLine(std::string& text, std::string& error) {
         if (c == '\n') return true;
         if (text.size() == kMaxLineBytes) {
             error = "the line is longer than " + std::to_string(kMaxLineBytes) +
-                    " bytes: " + Quote(text);
+                    " bytes: " + ScriptCommands::Quote(text);
             return true;
         }
         text += Traits::to_char_type(c);

@@ -19,20 +19,12 @@ class ScriptParser {
 public:
     // A script line is a command and a few words; anything longer is not a script.
     static constexpr size_t kMaxLineBytes = 64 * 1024;
-    // How much of a bad word or line an error message quotes.
-    static constexpr size_t kMaxQuoteBytes = 200;
-
     explicit ScriptParser(std::istream& in) : in_(in) {}
 
     // The next command; nullopt at the end of the script. A line that cannot be split (an
     // unclosed quote, or longer than kMaxLineBytes) comes back with no words and the problem
     // in error; reading stops after an over-long line.
     std::optional<ScriptCommand> Next(std::string& error);
-
-    // Script text for an error message: cut to its first kMaxQuoteBytes bytes (at a character
-    // boundary, marked with "..."); Quote also puts it in double quotes.
-    static std::string Excerpt(std::string_view text);
-    static std::string Quote(std::string_view text) { return '"' + Excerpt(text) + '"'; }
 
     // Splits one line. `#` opens a comment at the start of a word only, so "a#b" stays a word;
     // inside quotes, \" and \\ stand for a quote and a backslash.

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/core/InputRouter.h"
 #include "platform/core/NotificationStore.h"
+#include "platform/core/WindowLog.h"
 #include "platform/sdl/DesktopNotifier.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDeviceServices.h"
@@ -195,15 +197,8 @@ int RunInWindow(const DesktopOptions& options) {
 } // namespace
 
 int RunDesktop(const DesktopOptions& options) {
-    // Whoever runs the window from a terminal sees what went wrong, start-up failures included;
-    // plain log lines stay quiet.
-    int console = Log::AddHandler([](LogType type, const std::string& text, const std::string&) {
-        if (type != LogType::Log)
-            SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION,
-                           type == LogType::Warning ? SDL_LOG_PRIORITY_WARN
-                                                    : SDL_LOG_PRIORITY_ERROR,
-                           "findlet: %s: %s", LogTypeName(type), text.c_str());
-    });
+    // Whoever runs the window from a terminal sees what went wrong, start-up failures included.
+    int console = Core::WindowLog::Install(std::cerr);
     // Android hands its back button to the app only when asked; it arrives as AC_BACK.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     int status = 1;

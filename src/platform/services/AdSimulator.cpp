@@ -218,26 +218,27 @@ std::optional<AdSimulator::VideoOutcome> AdSimulator::TakeNextVideo(bool atLoad)
 }
 
 void AdSimulator::RegisterCommands() {
+    using P = ScriptCommands::Param;
     ScriptCommands::AddCommand(
-        "ads", "ads rewarded|closed|nofill  or  ads interstitial ready|missing", 1, 2,
+        "ads",
+        {"ads rewarded|closed|nofill  or  ads interstitial ready|missing",
+         {P::OneOf("OUTCOME", {"rewarded", "closed", "nofill", "interstitial"}),
+          P::OneOf("FILL", {"ready", "missing"}).Optional()}},
         [](const ScriptCommands::Args& args, ScriptHost&) {
             AdSimulator* simulator = Current();
             if (!simulator) throw ScriptError("ads: this run has no ads simulator");
-            if (args.size() == 1) {
-                const std::string& outcome = args[0];
-                if (outcome == "rewarded")
-                    simulator->SetNextVideo(VideoOutcome::Rewarded);
-                else if (outcome == "closed")
-                    simulator->SetNextVideo(VideoOutcome::Closed);
-                else if (outcome == "nofill")
-                    simulator->SetNextVideo(VideoOutcome::NoFill);
-                else
-                    throw ScriptError("ads: the next video is rewarded, closed or nofill");
-                return;
-            }
-            if (args[0] != "interstitial" || (args[1] != "ready" && args[1] != "missing"))
-                throw ScriptError("usage: ads interstitial ready|missing");
-            simulator->SetInterstitialFill(args[1] == "ready");
+            // ads interstitial ready|missing, or the next video's outcome alone.
+            if ((args[0] == "interstitial") != (args.size() == 2))
+                throw ScriptError("usage: ads rewarded|closed|nofill  or  ads interstitial "
+                                  "ready|missing");
+            if (args[0] == "rewarded")
+                simulator->SetNextVideo(VideoOutcome::Rewarded);
+            else if (args[0] == "closed")
+                simulator->SetNextVideo(VideoOutcome::Closed);
+            else if (args[0] == "nofill")
+                simulator->SetNextVideo(VideoOutcome::NoFill);
+            else
+                simulator->SetInterstitialFill(args[1] == "ready");
         });
 }
 

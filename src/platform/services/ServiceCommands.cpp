@@ -12,18 +12,18 @@ void InstallAnalytics(const BackendSettings& settings) {
 
 void RegisterServiceCommands() {
     ScriptCommands::AddCommand(
-        "net", "net online|offline", 1, 1, [](const ScriptCommands::Args& args, ScriptHost&) {
-            if (args[0] != "online" && args[0] != "offline")
-                throw ScriptError("net wants online or offline, not " + args[0].substr(0, 200));
+        "net",
+        {"net online|offline", {ScriptCommands::Param::OneOf("STATE", {"online", "offline"})}},
+        [](const ScriptCommands::Args& args, ScriptHost&) {
             WebRequests::SetOnline(args[0] == "online");
         });
-    ScriptCommands::AddPrint("requests", "print requests", 0, 0, [](const ScriptCommands::Args&) {
+    ScriptCommands::AddPrint("requests", {"print requests"}, [](const ScriptCommands::Args&) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (auto& r : WebRequests::TakeRecords())
             list.push_back({{"method", r.method}, {"url", r.url}, {"body", r.body}});
         return nlohmann::ordered_json{{"requests", list}};
     });
-    ScriptCommands::AddPrint("events", "print events", 0, 0, [](const ScriptCommands::Args&) {
+    ScriptCommands::AddPrint("events", {"print events"}, [](const ScriptCommands::Args&) {
         auto* uploader = dynamic_cast<AnalyticsUploader*>(Core::AnalyticsSink::Current());
         auto events = uploader ? uploader->TakeRecorded() : std::vector<nlohmann::ordered_json>{};
         return nlohmann::ordered_json{{"events", events}};

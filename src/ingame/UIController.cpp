@@ -27,6 +27,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 #include "puzzle/GameManager.h"
 
 namespace InGame {
@@ -50,6 +51,12 @@ constexpr double kClockSlack = 1e-6;
 
 void SetLabel(Platform::Text* label, const std::string& text) {
     if (label) label->SetText(text);
+}
+
+// Each use and purchase of hints is its own ledger entry.
+std::string HintKey(const char* what) {
+    static int serial = 0;
+    return std::string(what) + ":" + LXUser::StageName + "#" + std::to_string(++serial);
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -293,8 +300,7 @@ void UIController::OnHint() {
     prvTime = now;
     SoundManager::PlayFX_BTN();
     if (LXUser::Hint() > 0) {
-        LXUser::SetHint(LXUser::Hint() - 1);
-        App::GameAnalytics::Analytics_SpendVirtualCurrency("HINT", 1);
+        Ledger::Charge(HintKey("hint_use"), Currency::Hints, 1);
         App::GameAnalytics::Analytics_UseItemHint(_stageFileName);
         RefreshText();
         InputHint();
@@ -312,18 +318,19 @@ void UIController::BuyHint() {
     using Server::Static::GameSystemsID;
     int cost = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_COST));
     int cnt = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_CNT));
-    if (LXUser::Cash() < cost) {
+    const std::string purchase = HintKey("hint_purchase");
+    if (!Ledger::Charge(purchase, Currency::Coins, cost)) {
         PopupManager::ShowPopup<MetaGame::PopupCashShop>();
         return;
     }
-    LXUser::SetCash(LXUser::Cash() - cost);
     SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
-    LXUser::SetHint(LXUser::Hint() + cnt);
+    Ledger::Pay({purchase, Currency::Hints, cnt});
     MetaGame::TopHud::ShowHintGetFx(cnt);
-    App::GameAnalytics::Analytics_SpendVirtualCurrency("CASH", cost);
-    App::GameAnalytics::Analytics_EarnVirtualCurrency("HINT", cnt);
     App::GameAnalytics::Analytics_PurchaseItemHint(LXUser::StageName);
     RefreshText();
+    // The purchase ends as the purchase popup's close does: the strip leaves the header free
+    // (its coin count-down finishes first).
+    MetaGame::TopHud::Hide();
 }
 
 void UIController::InputHint() {

@@ -1,5 +1,6 @@
 #include "meta/MetaScriptCommands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/ScriptCommands.h"
 #include "platform/Text.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -103,10 +105,14 @@ void Reward(const ScriptCommands::Args& args, ScriptHost& host) {
 void SetBalance(const ScriptCommands::Args& args, ScriptHost& host, bool coins) {
     NeedRecord(host, coins ? "coins" : "hints");
     int value = Number(args[0], coins ? "coins" : "hints");
-    if (coins)
-        LXUser::SetCash(value);
+    static int serial = 0;
+    const std::string key = "driver#" + std::to_string(++serial);
+    const Currency currency = coins ? Currency::Coins : Currency::Hints;
+    const int64_t change = int64_t(std::max(value, 0)) - Ledger::Balance(currency);
+    if (change >= 0)
+        Ledger::Pay({key, currency, int32_t(change)});
     else
-        LXUser::SetHint(value);
+        Ledger::Charge(key, currency, int32_t(-change));
     host.RunFrames(1);
 }
 

@@ -39,10 +39,12 @@ void PopupNoCoin::OnEnable() {
 }
 
 Platform::Routine PopupNoCoin::Co_Countdown() {
+    // On the map's last day there is no next day for a video to open.
+    const bool nextDayExists = LXUser::LastPlayDay() + 1 < UserData::MAX_STAGE;
     Show(m_Bottom, true);
     if (m_bg) m_bg->sizeDelta = kSizeWithVideo;
     const Platform::DateTime shownAt = Platform::Time::Now();
-    for (;;) {
+    while (nextDayExists) {
         int64_t remaining = PlayFlow::NextOpening(shownAt).SecondsSince(Platform::Time::Now());
         if (remaining < 0) break;
         Say(m_Timer,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/LXSoundManager.h"
+#include "app/PopupManager.h"
 #include "kestrel/ExtensionMethod.h"
 #include "meta/PopupHelpers.h"
 #include "meta/TopHud.h"
@@ -36,6 +37,35 @@ void PopupRewardAlert::SetReward(RewardType type, int cnt, bool showExtraBonus) 
     }
 }
 
+void PopupRewardAlert::Hold(Grant grant, std::function<void()> onPaid) {
+    _held = std::move(grant);
+    _onPaid = std::move(onPaid);
+}
+
+void PopupRewardAlert::PayHeld() {
+    if (!_held) return;
+    const bool paid = Ledger::Pay(*_held);
+    _held.reset();
+    auto onPaid = std::move(_onPaid);
+    _onPaid = nullptr;
+    if (paid && onPaid) onPaid();
+}
+
+PopupRewardAlert* PopupRewardAlert::ShowDoubled(const Grant& single) {
+    Ledger::Pay(single);
+    Ledger::Pay(single.Doubling());
+    const bool hints = single.currency == Currency::Hints;
+    if (hints) TopHud::ShowHintGetFx(2 * single.amount);
+    auto* alert = PopupManager::ShowPopup<PopupRewardAlert>();
+    if (!alert) return nullptr;
+    // Nothing is left to pay on this popup: a single payout held by it is part of the doubling.
+    alert->_held.reset();
+    alert->_onPaid = nullptr;
+    alert->SetReward(hints ? RewardType::Hint : RewardType::Coin, 2 * single.amount, false);
+    Say(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
+    return alert;
+}
+
 void PopupRewardAlert::OnEnable() {
     App::SoundManager::PlayFX(App::LXSoundManager::SFX_get_coin);
     Say(m_Label_BtnOK, ExtensionMethod::Locale("POPUP_REWARD_OK"));
@@ -53,12 +83,14 @@ void PopupRewardAlert::OnExtraBonus() {
 
 void PopupRewardAlert::OnOk() {
     if (!IsOnTop()) return;
+    PayHeld();
     event_close = nullptr;
     PopupAlert::OnOk();
 }
 
 void PopupRewardAlert::OnClose() {
     if (!IsOnTop()) return;
+    PayHeld();
     event_ok = nullptr;
     PopupAlert::OnClose();
 }

@@ -19,14 +19,12 @@ bool LXUser::_writable = true;
 std::optional<MessageMap> LXUser::_msgSet;
 std::optional<DateTime> LXUser::_lastShopAdsTime, LXUser::_lastPlayTime, LXUser::_lastShareTime,
     LXUser::_lastDailyBonusTime, LXUser::_lastMessageTime;
-std::function<void()> LXUser::_cashObserver;
 
 namespace {
-// A new engine starts with no player loaded, no stage chosen and nobody watching the coins.
+// A new engine starts with no player loaded and no stage chosen.
 [[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
     LXUser::Unload();
     LXUser::StageName.clear();
-    LXUser::SetCashObserver({});
 });
 
 constexpr int kSlots = 5;
@@ -98,14 +96,9 @@ std::string LXUser::ToJsonString() {
     return KestrelUtil::RecordJson::Dump(KestrelUtil::RecordJson::Write(summary));
 }
 
-void LXUser::SetCashObserver(std::function<void()> observer) {
-    _cashObserver = std::move(observer);
-}
-
 void LXUser::SetCash(int32_t value) {
     Data().cash = std::max(value, 0);
     Touch();
-    if (_cashObserver) _cashObserver();
 }
 
 void LXUser::SetHint(int32_t value) {

@@ -30,13 +30,12 @@ public:
     // Forgets the loaded record without saving, so that Init loads again (tests and tools).
     static void Unload();
 
-    // Told whenever Cash is set, so that the coin display can follow.
-    static void SetCashObserver(std::function<void()> observer);
-
     static int32_t Cash() { return Data().cash; }
-    static void SetCash(int32_t value); // a negative value is stored as 0
+    // The stored balances. Game code changes them through the Ledger, which keys, bounds and
+    // reports every change; these only store (a negative value as 0).
+    static void SetCash(int32_t value);
     static int32_t Hint() { return Data().hint; }
-    static void SetHint(int32_t value); // a negative value is stored as 0
+    static void SetHint(int32_t value);
     static int32_t RwdAdsCount() { return Data().rwd_ads_cnt; }
     static void SetRwdAdsCount(int32_t value);
     static int32_t DailyBonusCount() { return Data().daily_bonus_cnt; }
@@ -100,5 +99,4 @@ private:
     static std::optional<MessageMap> _msgSet;
     static std::optional<Platform::DateTime> _lastShopAdsTime, _lastPlayTime, _lastShareTime,
         _lastDailyBonusTime, _lastMessageTime;
-    static std::function<void()> _cashObserver;
 };

@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Inspector.h"
 #include "platform/PlayerPrefs.h"
+#include "player/Ledger.h"
 #include "player/PlayerClasses.h"
 
 using KestrelUtil::ExtensionMethod;
@@ -371,14 +372,10 @@ TEST_F(UserDataTest, CheckCoversOnlyFourFieldsWithWrapAround) {
 
 TEST_F(UserDataTest, PropertiesClampAndStamp) {
     LXUser::Init();
-    int refreshed = 0;
-    LXUser::SetCashObserver([&refreshed] { ++refreshed; });
     LXUser::SetCash(-5);
     EXPECT_EQ(LXUser::Cash(), 0);
-    EXPECT_EQ(refreshed, 1);
     LXUser::SetHint(LXUser::Hint() - 10);
     EXPECT_EQ(LXUser::Hint(), 0);
-    LXUser::SetCashObserver(nullptr);
 
     clock->now = DateTime::FromCivil(2027, 2, 3, 4, 5, 6);
     LXUser::SetDailyBonusCount(LXUser::DailyBonusCount() + 1);
@@ -478,7 +475,7 @@ TEST_F(UserDataTest, ANewEngineForgetsEveryGameHolder) {
     LXUser::SetCash(40);
     LXUser::StageName = "4x4_1";
     int observed = 0;
-    LXUser::SetCashObserver([&observed] { ++observed; });
+    Ledger::Watch([&observed](const LedgerEntry&) { ++observed; });
     Statics::Locale::SetCurrentLanguage(App::ELanguage::Ko);
     ServerStatic::initialized = true;
 
@@ -487,6 +484,6 @@ TEST_F(UserDataTest, ANewEngineForgetsEveryGameHolder) {
     EXPECT_TRUE(LXUser::StageName.empty());
     EXPECT_EQ(Statics::Locale::CurrentLanguage(), App::ELanguage::None);
     EXPECT_FALSE(ServerStatic::initialized);
-    LXUser::SetCash(5);
-    EXPECT_EQ(observed, 0) << "the last engine's coin observer was called";
+    Ledger::Pay({"after-restart", Currency::Coins, 5});
+    EXPECT_EQ(observed, 0) << "the last engine's ledger watcher was called";
 }

@@ -324,7 +324,7 @@ void UIController::BuyHint() {
         return;
     }
     SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
-    Ledger::Pay({purchase, Currency::Hints, cnt});
+    Ledger::Pay({purchase + ":hints", Currency::Hints, cnt});
     MetaGame::TopHud::ShowHintGetFx(cnt);
     App::GameAnalytics::Analytics_PurchaseItemHint(LXUser::StageName);
     RefreshText();

@@ -28,7 +28,7 @@ void SetTitle(Popup& popup, const char* key) {
     if (popup.m_Title) popup.m_Title->SetText(ExtensionMethod::Locale(key));
 }
 
-// The day's gift as a grant, keyed by the claim's time; none for a kind the game does not pay.
+// The day's gift as a grant, keyed by the claim (its number and time); none for a kind the game does not pay.
 std::optional<::Grant> GiftOf(const DailyBonus& reward) {
     Currency currency;
     switch (reward.rewardType()) {
@@ -42,7 +42,9 @@ std::optional<::Grant> GiftOf(const DailyBonus& reward) {
         Platform::Log::Error("reward.reward_type : " + std::to_string(reward.reward_type));
         return std::nullopt;
     }
-    return ::Grant{"daily:" + LXUser::LastDailyBonusTime().ToString(), currency, reward.cnt};
+    return ::Grant{"daily:" + std::to_string(LXUser::DailyBonusCount()) + "@" +
+                       LXUser::LastDailyBonusTime().ToString(),
+                   currency, reward.cnt};
 }
 } // namespace
 
@@ -62,17 +64,15 @@ bool DailyBonusClaim::Claim() {
     // One more claim in the lifetime count; the write stamps the claim's time.
     LXUser::SetDailyBonusCount(LXUser::DailyBonusCount() + 1);
     const auto gift = GiftOf(*drawn);
-    if (!gift) return true;
-
     auto* popup = PopupManager::ShowPopup<PopupRewardAlert>();
     if (!popup) {
         // The gift is never lost to a missing popup.
-        if (Ledger::Pay(*gift)) Granted(*gift);
+        if (gift && Ledger::Pay(*gift)) Granted(*gift);
         return true;
     }
     popup->SetReward(drawn->rewardType(), drawn->cnt, true);
     SetTitle(*popup, "DAILYBONUS_TITLE");
-    Offer(*popup, *gift);
+    if (gift) Offer(*popup, *gift);
     return true;
 }
 

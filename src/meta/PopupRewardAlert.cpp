@@ -42,13 +42,13 @@ void PopupRewardAlert::Hold(Grant grant, std::function<void()> onPaid) {
     _onPaid = std::move(onPaid);
 }
 
-void PopupRewardAlert::PayHeld() {
-    if (!_held) return;
+std::function<void()> PopupRewardAlert::PayHeld() {
+    if (!_held) return nullptr;
     const bool paid = Ledger::Pay(*_held);
     _held.reset();
     auto onPaid = std::move(_onPaid);
     _onPaid = nullptr;
-    if (paid && onPaid) onPaid();
+    return paid ? onPaid : nullptr;
 }
 
 PopupRewardAlert* PopupRewardAlert::ShowDoubled(const Grant& single) {
@@ -81,18 +81,22 @@ void PopupRewardAlert::OnExtraBonus() {
     RunOnce(event_extra_reward);
 }
 
+// The grant is paid before the popup hides (its hiding saves the record); what follows the
+// payment runs once it has gone, as it may open the next popup.
 void PopupRewardAlert::OnOk() {
     if (!IsOnTop()) return;
-    PayHeld();
+    auto paid = PayHeld();
     event_close = nullptr;
     PopupAlert::OnOk();
+    if (paid) paid();
 }
 
 void PopupRewardAlert::OnClose() {
     if (!IsOnTop()) return;
-    PayHeld();
+    auto paid = PayHeld();
     event_ok = nullptr;
     PopupAlert::OnClose();
+    if (paid) paid();
 }
 
 void PopupRewardAlert::Reflect() {

@@ -47,7 +47,8 @@ public:
     static void Reflect();
 
 private:
-    void PayHeld();
+    // Pays the held grant; what is to follow that payment, if it was made now.
+    std::function<void()> PayHeld();
 
     int32_t _hint_reward = 0;
     std::optional<Grant> _held;

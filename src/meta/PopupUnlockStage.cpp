@@ -15,7 +15,7 @@ using KestrelUtil::ExtensionMethod;
 
 void PopupUnlockStage::OnEnable() {
     TopHud::Show(0);
-    _purchase = "unlock:unnamed#" + std::to_string(++_unnamed);
+    _purchase = "unlock#" + std::to_string(++_openings);
     if (m_Title) m_Title->SetText(ExtensionMethod::Locale("POPUP_UNLOCK_STAGE_TITLE"));
     if (m_Contents) m_Contents->SetText(ExtensionMethod::Locale("POPUP_UNLOCK_STAGE"));
     _cost = ExtensionMethod::IntValue(
@@ -23,10 +23,11 @@ void PopupUnlockStage::OnEnable() {
     if (m_Label_BtnOK) m_Label_BtnOK->SetText(ExtensionMethod::Grouped(_cost));
 }
 
-int PopupUnlockStage::_unnamed = 0;
+int PopupUnlockStage::_openings = 0;
 
 void PopupUnlockStage::SetStage(int day, int stage) {
-    _purchase = "unlock:" + std::to_string(day) + "/" + std::to_string(stage);
+    _purchase = "unlock:" + std::to_string(day) + "/" + std::to_string(stage) + "#" +
+                std::to_string(_openings);
 }
 
 void PopupUnlockStage::OnOk() {
@@ -37,7 +38,7 @@ void PopupUnlockStage::OnOk() {
         return;
     }
     Ledger::Charge(_purchase, Currency::Coins, _cost);
-    // Bought now, or earlier in this run: the stage opens either way, and is paid for once.
+    // Bought now, or by an earlier press of this offer: the stage opens, paid for once.
     if (!Ledger::IsPaid(_purchase)) return;
     PopupAlert::OnOk();
 }

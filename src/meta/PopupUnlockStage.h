@@ -24,8 +24,8 @@ public:
     static void Reflect();
 
 private:
-    std::string _purchase; // the ledger key; an opening without a stage named gets its own
-    static int _unnamed;
+    std::string _purchase; // the ledger key of this opening's offer
+    static int _openings;
 };
 
 } // namespace MetaGame

@@ -3,6 +3,7 @@
 // same folder, flushed and fsynced, renamed over the old one, folder fsynced), so a crash leaves
 // either the old content or the new one.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ public:
         Status status = Status::Missing;
         std::string bytes; // the content when Ok
         std::string error; // why, when Failed ("Permission denied")
+        bool tooLarge = false; // Ok, but the file is longer than the limit: bytes are its start
         bool ok() const { return status == Status::Ok; }
     };
 
@@ -28,7 +30,8 @@ public:
     // midway left there; only names of the writer's own pattern are touched.
     static void OpenDataFolder(const std::string& folder);
 
-    static ReadResult Read(const std::string& path);
+    // Reads at most limit bytes: a longer file is not read whole (tooLarge, with its start).
+    static ReadResult Read(const std::string& path, size_t limit = SIZE_MAX);
     // The content, or nullopt when the file is missing or unreadable.
     static std::optional<std::string> ReadFile(const std::string& path);
     // Refuses, with an error naming the path, a path that exists and is not a regular file.

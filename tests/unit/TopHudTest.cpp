@@ -51,7 +51,7 @@ class TopHudChange : public TopHudTest, public ::testing::WithParamInterface<Cha
 
 TEST_P(TopHudChange, CountsToTheNewBalanceInHalfASecond) {
     const ChangeCase& c = GetParam();
-    LXUser::SetCash(c.from);
+    ChangeCashTo(c.from);
     TopHud::Show(0);
     Frames(40); // any earlier count has ended
     ChangeCashTo(c.to);

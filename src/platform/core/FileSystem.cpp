@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -101,7 +102,7 @@ void FileSystem::OpenDataFolder(const std::string& folder) {
                   " temporary files of unfinished writes from " + folder);
 }
 
-FileSystem::ReadResult FileSystem::Read(const std::string& path) {
+FileSystem::ReadResult FileSystem::Read(const std::string& path, size_t limit) {
     ReadResult result;
     auto fail = [&result](std::string error) {
         result.status = ReadResult::Status::Failed;
@@ -125,10 +126,14 @@ FileSystem::ReadResult FileSystem::Read(const std::string& path) {
         ::close(fd);
         return fail("not a regular file");
     }
-    result.bytes.reserve(size_t(st.st_size));
+    result.bytes.reserve(std::min(size_t(st.st_size), limit));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (result.bytes.size() >= limit) {
+            result.tooLarge = ::read(fd, buffer, 1) > 0;
+            break;
+        }
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - result.bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int error = errno;

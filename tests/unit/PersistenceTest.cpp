@@ -41,6 +41,23 @@ TEST_F(PersistenceTest, PreferencesKeepTheirTypesAcrossARestart) {
     EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
 }
 
+// The store is read as it streams past: nested values and other kinds are dropped, a key given
+// twice keeps its last value in its first place, and the file keeps the keys' order.
+TEST_F(PersistenceTest, AStoreFileReadsInOrderWithItsLastValues) {
+    Core::EngineCore::Destroy();
+    WriteData("prefs.json", R"({"b": 1, "nested": {"x": 1}, "a": "text", "list": [1, 2],
+                                "flag": true, "b": 2, "gone": 5, "c": 0.5})");
+    StartEngine();
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::SetInt("d", 4);
+    EXPECT_EQ(PlayerPrefs::Snapshot().dump(), R"({"b":2,"a":"text","c":0.5,"d":4})");
+    PlayerPrefs::Save();
+    Restart();
+    EXPECT_EQ(PlayerPrefs::Snapshot().dump(), R"({"b":2,"a":"text","c":0.5,"d":4})");
+    PlayerPrefs::SetInt("gone", 6); // a key erased and set again comes last
+    EXPECT_EQ(PlayerPrefs::Snapshot().dump(), R"({"b":2,"a":"text","c":0.5,"d":4,"gone":6})");
+}
+
 // The store's file is JSON, which cannot hold malformed UTF-8: such a text used to make every
 // later save throw, the one at quit included.
 TEST_F(PersistenceTest, ATextWithMalformedBytesIsKeptReplacedAndStillSaves) {

@@ -251,6 +251,9 @@ TEST_F(UserDataTest, DamagedRecordBecomesABlankRecordWrittenAtOnce) {
     tampered["cash"] = 999999;
     Json typed = ValidRecordJson(100, 3, 0, 0);
     typed["hint"] = "3"; // text where a number belongs: reads as 0, and the check fails
+    // Coins outside the check (no paid play) as text: the check passes, the type does not.
+    Json textCoins = ValidRecordJson(100, 3, 0, 0);
+    textCoins["cash"] = "113";
     std::string valid = ExtensionMethod::EncodeToBase64(ValidRecordJson(100, 3, 0, 0).dump());
     struct Case {
         const char* what;
@@ -258,6 +261,7 @@ TEST_F(UserDataTest, DamagedRecordBecomesABlankRecordWrittenAtOnce) {
     } cases[] = {
         {"edited coins", ExtensionMethod::EncodeToBase64(tampered.dump())},
         {"wrong type", ExtensionMethod::EncodeToBase64(typed.dump())},
+        {"coins as text", ExtensionMethod::EncodeToBase64(textCoins.dump())},
         {"not Base64", "this is not a record"},
         {"truncated", valid.substr(0, valid.size() / 2)},
         {"odd length", valid.substr(0, valid.size() - 1)},

@@ -46,7 +46,10 @@ public:
     // previous log (NAME.old.EXT, replacing an older one) and a new one starts; a text longer
     // than the limit is cut to it. Refuses a path that exists and is not a regular file. Logs
     // nothing itself, since the crash log is written through it.
+    // Appends nothing, returning false, when the folder would then have less than kLogReserve
+    // bytes free.
     static bool AppendToLog(const std::string& path, std::string_view text, size_t limit);
+    static constexpr size_t kLogReserve = 1 << 20;
 
     static bool Exists(const std::string& path);
     static bool Remove(const std::string& path);
@@ -54,6 +57,8 @@ public:
     // Makes every Read of that path fail with the errno value given, as for a file the user
     // may not read; an empty path ends it. Tests run as root, which no mode bits stop.
     static void SimulateReadFailure(std::string path, int error);
+    // Makes the data folder report this many free bytes to the logs; a negative value ends it.
+    static void SimulateFreeSpace(int64_t bytes);
 };
 
 } // namespace Platform

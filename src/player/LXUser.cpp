@@ -1,6 +1,7 @@
 #include "player/LXUser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
@@ -17,6 +18,7 @@ bool LXUser::_initialized = false;
 bool LXUser::_dirty = false;
 bool LXUser::_writable = true;
 std::optional<MessageMap> LXUser::_msgSet;
+std::function<void()> LXUser::_saveFailureNotice;
 std::optional<DateTime> LXUser::_lastShopAdsTime, LXUser::_lastPlayTime, LXUser::_lastShareTime,
     LXUser::_lastDailyBonusTime, LXUser::_lastMessageTime;
 
@@ -25,6 +27,7 @@ namespace {
 [[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
     LXUser::Unload();
     LXUser::StageName.clear();
+    LXUser::SetSaveFailureNotice({});
 });
 
 constexpr int kSlots = 5;
@@ -71,9 +74,18 @@ void LXUser::MergeMessages(UserData& data) {
 void LXUser::Save() {
     if (_dirty && _initialized && _writable) {
         MergeMessages(*_data);
-        _data->SaveToLocal();
+        if (!_data->SaveToLocal()) {
+            Platform::Log::Error("[UserData] The record could not be written; progress since the "
+                                 "last save is kept in memory and written at the next save point");
+            if (auto notice = std::exchange(_saveFailureNotice, nullptr)) notice();
+            return;
+        }
     }
     _dirty = false;
+}
+
+void LXUser::SetSaveFailureNotice(std::function<void()> notice) {
+    _saveFailureNotice = std::move(notice);
 }
 
 KestrelUtil::Json LXUser::StoredJson() {

@@ -214,6 +214,15 @@ TEST_F(PersistenceTest, LogAppendRefusesAPathThatIsNotARegularFile) {
     EXPECT_EQ(FileSystem::ReadFile(dataDir + "/log.txt"), "one\ntwo\n");
 }
 
+// On a nearly full disk the logs stop short of the space the player's record needs.
+TEST_F(PersistenceTest, LogsLeaveTheLastSpaceOfTheFolderToTheRecord) {
+    FileSystem::SimulateFreeSpace(int64_t(FileSystem::kLogReserve) + 8);
+    EXPECT_TRUE(FileSystem::AppendToLog(dataDir + "/log.txt", "short\n", 1024));
+    EXPECT_FALSE(FileSystem::AppendToLog(dataDir + "/log.txt", "a longer line\n", 1024));
+    FileSystem::SimulateFreeSpace(-1);
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/log.txt"), "short\n");
+}
+
 TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {
     using Status = FileSystem::ReadResult::Status;
     std::filesystem::create_directory(dataDir + "/folder");

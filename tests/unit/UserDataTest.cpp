@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "TestEngine.h"
@@ -421,6 +422,26 @@ TEST_F(UserDataTest, SaveWritesOnlyWhatChanged) {
     EXPECT_TRUE(std::filesystem::exists(RecordPath()));
     Restart();
     EXPECT_EQ(LXUser::Cash(), 130);
+}
+
+// A disk that refuses the record (full, read-only; here a folder in the file's place) keeps the
+// change in memory for the next save point, and the player is told once.
+TEST_F(UserDataTest, ASaveThatCannotBeWrittenIsToldOnceAndTriedAgain) {
+    LXUser::Init();
+    int told = 0;
+    LXUser::SetSaveFailureNotice([&told] { ++told; });
+    std::filesystem::remove(RecordPath());
+    std::filesystem::create_directory(RecordPath());
+    LXUser::SetCash(321);
+    LXUser::Save();
+    LXUser::Save();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(LogsWith("[UserData] The record could not be written").size(), 2u);
+    std::filesystem::remove(RecordPath());
+    LXUser::Save(); // the disk has room again: the change was kept for it
+    LXUser::Unload();
+    LXUser::Init();
+    EXPECT_EQ(LXUser::Cash(), 321);
 }
 
 TEST_F(UserDataTest, SaveWritesTheMessageMapBack) {

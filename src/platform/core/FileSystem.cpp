@@ -1,12 +1,14 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/Log.h"
@@ -42,6 +44,18 @@ struct SimulatedFailure {
 SimulatedFailure& Simulated() {
     static SimulatedFailure s;
     return s;
+}
+
+// Free space as tests set it; none: the folder's own.
+std::atomic<int64_t> simulatedFreeBytes{-1};
+
+// The bytes still free in the folder that holds path; unknown counts as plenty.
+uint64_t FreeBytesNear(const std::string& path) {
+    if (int64_t simulated = simulatedFreeBytes.load(); simulated >= 0) return uint64_t(simulated);
+    struct statvfs fs {};
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return UINT64_MAX;
+    return uint64_t(fs.f_bavail) * uint64_t(fs.f_frsize);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -186,6 +200,8 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
 
 bool FileSystem::AppendToLog(const std::string& path, std::string_view text, size_t limit) {
     text = text.substr(0, limit);
+    // A log never takes the last space of the folder: the player's record needs it more.
+    if (FreeBytesNear(path) < kLogReserve + text.size()) return false;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return false;
@@ -216,6 +232,10 @@ bool FileSystem::Exists(const std::string& path) {
 
 bool FileSystem::Remove(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
+}
+
+void FileSystem::SimulateFreeSpace(int64_t bytes) {
+    simulatedFreeBytes = bytes;
 }
 
 void FileSystem::SimulateReadFailure(std::string path, int error) {

@@ -101,15 +101,18 @@ void DailyBonusClaim::Double(const ::Grant& gift) {
     AppCommon::Analytics_UiClick(App::Analytics_UI_PATH::daily_bonus_extra);
     AppCommon* app = AppCommon::instance;
     if (!app) return;
-    // The back key may close the popup during the video: its close pays the plain gift, and a
-    // watched video then adds only the other half.
+    // The plain gift is held while the video runs: the back key may close the popup meanwhile,
+    // and the gift is paid once, plain or doubled.
+    if (auto* popup = PopupRewardAlert::Holding(gift.key)) popup->Suspend();
     app->ShowRewardBasedVideo([gift](bool rewarded) {
         if (!rewarded) {
-            // The offer can be tried again while the popup still holds the gift.
-            auto* popup =
-                dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
-            if (popup && popup->node()->activeInHierarchy() && popup->Holds(gift.key))
+            if (auto* popup = PopupRewardAlert::Holding(gift.key)) {
+                // The plain gift waits on the popup's close again, and the video can be retried.
+                popup->Resume();
                 popup->event_extra_reward = [gift] { Double(gift); };
+            } else if (Ledger::Pay(gift)) {
+                Granted(gift); // closed during the video: the plain gift now
+            }
             return;
         }
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
@@ -117,7 +120,7 @@ void DailyBonusClaim::Double(const ::Grant& gift) {
         AppCommon::Analytics_RewardExtra(App::Analytics_UIFunnel::daily_bonus);
         if (gift.currency == Currency::Coins)
             AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::daily_bonus_extra,
-                                                2 * gift.amount);
+                                                gift.DoubledAmount());
         LXUser::Save();
     });
 }

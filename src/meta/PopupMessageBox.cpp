@@ -194,12 +194,19 @@ void PopupMessageBox::PayGift(const Message& message, bool local) {
         return;
     }
     alert->Hold(single, paid);
-    alert->event_extra_reward = [single, inCoins] {
+    alert->event_extra_reward = [single, inCoins, paid] {
         GameAnalytics::Analytics_UiClick(App::Analytics_UI_PATH::attend_bonus_extra);
-        // The popup may close during the video: it then pays the single grant, and the video
-        // adds only the extra half.
-        PopupHelpers::ShowRewardedVideo([single, inCoins](bool rewarded) {
-            if (!rewarded) return;
+        if (auto* holding = PopupRewardAlert::Holding(single.key)) holding->Suspend();
+        PopupHelpers::ShowRewardedVideo([single, inCoins, paid](bool rewarded) {
+            if (!rewarded) {
+                // Offer declined: the single payout stays on OK and close, or is made now
+                // when the popup closed during the video.
+                if (auto* holding = PopupRewardAlert::Holding(single.key))
+                    holding->Resume();
+                else if (Ledger::Pay(single))
+                    paid();
+                return;
+            }
             LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
             if (inCoins)
                 AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::msg, single.amount);

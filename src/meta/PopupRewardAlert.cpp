@@ -40,12 +40,21 @@ void PopupRewardAlert::SetReward(RewardType type, int cnt, bool showExtraBonus) 
 void PopupRewardAlert::Hold(Grant grant, std::function<void()> onPaid) {
     _held = std::move(grant);
     _onPaid = std::move(onPaid);
+    _suspended = false;
+}
+
+PopupRewardAlert* PopupRewardAlert::Holding(const std::string& key) {
+    auto* alert = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
+    if (!alert || !alert->node()->activeInHierarchy()) return nullptr;
+    return alert->_held && alert->_held->key == key ? alert : nullptr;
 }
 
 std::function<void()> PopupRewardAlert::PayHeld() {
     if (!_held) return nullptr;
-    const bool paid = Ledger::Pay(*_held);
+    // Suspended: the video that runs pays, whatever its outcome.
+    const bool paid = !_suspended && Ledger::Pay(*_held);
     _held.reset();
+    _suspended = false;
     auto onPaid = std::move(_onPaid);
     _onPaid = nullptr;
     return paid ? onPaid : nullptr;
@@ -55,13 +64,19 @@ PopupRewardAlert* PopupRewardAlert::ShowDoubled(const Grant& single) {
     Ledger::Pay(single);
     Ledger::Pay(single.Doubling());
     const bool hints = single.currency == Currency::Hints;
-    if (hints) TopHud::ShowHintGetFx(2 * single.amount);
+    if (hints) TopHud::ShowHintGetFx(single.DoubledAmount());
+    // A popup open with another reward is left as it is.
+    auto* open = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
+    if (open && open->node()->activeInHierarchy() && open->_held &&
+        open->_held->key != single.key)
+        return nullptr;
     auto* alert = PopupManager::ShowPopup<PopupRewardAlert>();
     if (!alert) return nullptr;
     // Nothing is left to pay on this popup: a single payout held by it is part of the doubling.
     alert->_held.reset();
     alert->_onPaid = nullptr;
-    alert->SetReward(hints ? RewardType::Hint : RewardType::Coin, 2 * single.amount, false);
+    alert->_suspended = false;
+    alert->SetReward(hints ? RewardType::Hint : RewardType::Coin, single.DoubledAmount(), false);
     Say(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
     return alert;
 }

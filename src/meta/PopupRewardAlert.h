@@ -31,7 +31,12 @@ public:
     void SetReward(Server::Static::RewardType type, int cnt, bool showExtraBonus);
     // The grant that OK or close pays; onPaid runs when that payment is made.
     void Hold(Grant grant, std::function<void()> onPaid = {});
-    bool Holds(const std::string& key) const { return _held && _held->key == key; }
+    // The open popup holding the grant of this key; null when it has closed.
+    static PopupRewardAlert* Holding(const std::string& key);
+    // While a doubling video runs the popup pays nothing when it closes (the back key may
+    // close it); the video's end then pays the doubled reward, or the single one again.
+    void Suspend() { _suspended = true; }
+    void Resume() { _suspended = false; }
     // The doubling video was watched: pays what is still owed of the doubled reward (the single
     // grant unless close has paid it, and its extra half) and shows the doubled amount.
     static PopupRewardAlert* ShowDoubled(const Grant& single);
@@ -52,6 +57,7 @@ private:
 
     int32_t _hint_reward = 0;
     std::optional<Grant> _held;
+    bool _suspended = false;
     std::function<void()> _onPaid;
 };
 

@@ -35,6 +35,14 @@ bool Refused(const std::string& key, int32_t amount, const char* what) {
 
 } // namespace
 
+int32_t SaturatedAmount(int64_t amount) {
+    return int32_t(std::clamp<int64_t>(amount, 0, std::numeric_limits<int32_t>::max()));
+}
+
+int32_t Grant::DoubledAmount() const {
+    return SaturatedAmount(2 * int64_t(amount));
+}
+
 Grant Grant::Doubling() const {
     Grant extra = *this;
     extra.key += ":x2";
@@ -76,8 +84,7 @@ void Ledger::Apply(const std::string& key, Currency currency, int64_t change) {
     State().paid.insert(key);
     if (change == 0) return;
     const int64_t before = Balance(currency);
-    const auto after = int32_t(
-        std::clamp<int64_t>(before + change, 0, std::numeric_limits<int32_t>::max()));
+    const int32_t after = SaturatedAmount(before + change);
     if (currency == Currency::Coins)
         LXUser::SetCash(after);
     else

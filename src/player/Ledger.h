@@ -24,7 +24,12 @@ struct Grant {
     // The extra half of a doubled reward, under its own key: the single grant and this one
     // together are the doubled reward, whichever way they arrive.
     Grant Doubling() const;
+    // Twice the amount, as shown for a doubled reward, held to the int32 range.
+    int32_t DoubledAmount() const;
 };
+
+// An amount held to the range a balance can hold (0 ... int32 max).
+int32_t SaturatedAmount(int64_t amount);
 
 // One change as it was applied.
 struct LedgerEntry {

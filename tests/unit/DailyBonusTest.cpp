@@ -137,7 +137,7 @@ TEST_F(DailyBonusTest, GiftClosedByTheBackKeyWhileItsVideoLoadsIsPaidOnce) {
         Press("PopupRewardAlert.OnExtraBonus");
         engine->KeyDown(Platform::Key::Back); // closes the popup while the video loads
         Frames(2);
-        EXPECT_EQ(LXUser::Cash(), cash + 10); // the close pays the plain gift
+        EXPECT_EQ(LXUser::Cash(), cash);
         network->video.holdLoads = false;
         network->video.FinishLoad();
         Frames(90);

@@ -74,15 +74,33 @@ TEST_F(PayoutFlowTest, AGiftClosedDuringItsDoublingVideoIsPaidTwiceItsAmountInAl
     Press("PopupRewardAlert.OnExtraBonus");
     engine->KeyDown(Platform::Key::Back); // the reward popup closes while the video loads
     Frames(2);
-    EXPECT_EQ(LXUser::Cash(), 150); // the close pays the single gift
+    EXPECT_EQ(LXUser::Cash(), 100); // the video decides: single or doubled, never both
     network->video.holdLoads = false;
     network->video.FinishLoad();
     Frames(90);
-    EXPECT_EQ(LXUser::Cash(), 200); // the video adds the other half, not twice the gift
+    EXPECT_EQ(LXUser::Cash(), 200);
     CloseAll();
     EXPECT_EQ(LXUser::Cash(), 200);
     EXPECT_FALSE(LXUser::Messages().ContainsKey("m_0_0"));
     EXPECT_EQ(StoredCash(), 200);
+}
+
+TEST_F(PayoutFlowTest, AGiftClosedDuringAVideoThatIsNotWatchedPaysTheSingleGift) {
+    GiveGift("m_0_3");
+    PopupMessageBox* box = OpenInbox();
+    box->AcceptMsg(IndexOf(*box, "m_0_3", true));
+    Frames(2);
+    network->video.holdLoads = true;
+    network->video.pays = false;
+    Press("PopupRewardAlert.OnExtraBonus");
+    engine->KeyDown(Platform::Key::Back);
+    Frames(2);
+    network->video.holdLoads = false;
+    network->video.FinishLoad();
+    Frames(90);
+    CloseAll();
+    EXPECT_EQ(LXUser::Cash(), 150);
+    EXPECT_EQ(StoredCash(), 150);
 }
 
 TEST_F(PayoutFlowTest, AnExpiredGiftWhoseVideoEndsAfterTheInboxClosedIsStillTaken) {

@@ -9,12 +9,12 @@
 #include "data/JsonConverter.h"
 #include "data/ServerData.h"
 #include "data/Systems.h"
+#include "kestrel/RecordJson.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
-#include "kestrel/RecordJson.h"
 #include "player/LXUser.h"
 #include "player/Ledger.h"
 

@@ -28,7 +28,8 @@ void SetTitle(Popup& popup, const char* key) {
     if (popup.m_Title) popup.m_Title->SetText(ExtensionMethod::Locale(key));
 }
 
-// The day's gift as a grant, keyed by the claim (its number and time); none for a kind the game does not pay.
+// The day's gift as a grant, keyed by the claim (its number and time); none for a kind the game
+// does not pay.
 std::optional<::Grant> GiftOf(const DailyBonus& reward) {
     Currency currency;
     switch (reward.rewardType()) {

@@ -67,8 +67,7 @@ PopupRewardAlert* PopupRewardAlert::ShowDoubled(const Grant& single) {
     if (hints) TopHud::ShowHintGetFx(single.DoubledAmount());
     // A popup open with another reward is left as it is.
     auto* open = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
-    if (open && open->node()->activeInHierarchy() && open->_held &&
-        open->_held->key != single.key)
+    if (open && open->node()->activeInHierarchy() && open->_held && open->_held->key != single.key)
         return nullptr;
     auto* alert = PopupManager::ShowPopup<PopupRewardAlert>();
     if (!alert) return nullptr;

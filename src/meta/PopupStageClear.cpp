@@ -92,8 +92,7 @@ void PopupStageClear::SetDayStage(int day, int stage) {
 
 void PopupStageClear::SetReward(int rewardAmount, int bonusReward) {
     static int clears = 0; // each opening pays its own reward, doubled at most once
-    _reward = Grant{"clear:" + LXUser::StageName + "#" + std::to_string(++clears),
-                    Currency::Coins,
+    _reward = Grant{"clear:" + LXUser::StageName + "#" + std::to_string(++clears), Currency::Coins,
                     SaturatedAmount(int64_t(rewardAmount) + bonusReward)};
     _rewardTotal = _reward.amount;
     Say(m_Contents, ExtensionMethod::Grouped(_rewardTotal));

@@ -17,8 +17,8 @@ public:
     struct ReadResult {
         enum class Status { Ok, Missing, Failed };
         Status status = Status::Missing;
-        std::string bytes; // the content when Ok
-        std::string error; // why, when Failed ("Permission denied")
+        std::string bytes;     // the content when Ok
+        std::string error;     // why, when Failed ("Permission denied")
         bool tooLarge = false; // Ok, but the file is longer than the limit: bytes are its start
         bool ok() const { return status == Status::Ok; }
     };

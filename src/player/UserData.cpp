@@ -153,10 +153,12 @@ std::optional<UserData> UserData::FromFileText(std::string_view text) {
     // A member of the wrong kind ("cash":"113") would read as 0 without a word: the record does
     // not read as its format, so it is damaged.
     bool sound = true;
-    RecordJson::Read(*json, data, [&sound](const char* name, const KestrelUtil::Json&, const char* reason) {
-        Platform::Log::Warning(std::string("[UserData] the stored record's ") + name + " " + reason);
-        sound = false;
-    });
+    RecordJson::Read(*json, data,
+                     [&sound](const char* name, const KestrelUtil::Json&, const char* reason) {
+                         Platform::Log::Warning(std::string("[UserData] the stored record's ") +
+                                                name + " " + reason);
+                         sound = false;
+                     });
     if (!sound) return std::nullopt;
     return data;
 }

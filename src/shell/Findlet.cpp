@@ -70,7 +70,8 @@ void Findlet::StartInitProcess(bool isSuccess) {
         if (!alert) return;
         if (alert->m_Title) alert->m_Title->SetText("");
         if (alert->m_Contents) alert->m_Contents->SetText(ExtensionMethod::Locale("SAVE_FAILED"));
-        if (alert->m_Label_BtnOK) alert->m_Label_BtnOK->SetText(ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
+        if (alert->m_Label_BtnOK)
+            alert->m_Label_BtnOK->SetText(ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
     });
     LXUser::Init();
     _adsStarting = true;

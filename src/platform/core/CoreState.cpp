@@ -91,7 +91,8 @@ void PrefsStore::Open(const std::string& path) {
 bool PrefsStore::Read(std::string_view text) {
     Clear();
     changed_ = false;
-    TopLevelValues values([this](std::string key, Value value) { Put(std::move(key), std::move(value)); });
+    TopLevelValues values(
+        [this](std::string key, Value value) { Put(std::move(key), std::move(value)); });
     if (!Value::sax_parse(text, &values) || !values.isObject()) {
         Clear();
         // Rewritten at the next save, so the damage does not outlive this run.

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto& store = Platform::Core::Prefs();
     store.Read(text);
-    for (auto& [key, value] : store.Snapshot().items()) {
+    const auto kept = store.Snapshot();
+    for (auto& [key, value] : kept.items()) {
         Platform::PlayerPrefs::GetInt(key, 7);
         Platform::PlayerPrefs::GetFloat(key, 7);
         Platform::PlayerPrefs::GetString(key, "x");

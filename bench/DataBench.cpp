@@ -13,6 +13,7 @@
 #include "data/ServerStatic.h"
 #include "platform/FileSystem.h"
 #include "platform/Resources.h"
+#include "platform/core/CoreState.h"
 #include "platform/core/EngineCore.h"
 #include "player/LXUser.h"
 
@@ -116,6 +117,44 @@ BENCHMARK(BM_LoadHugeVersionFile)
     ->Arg(500000)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// A preference file of state.range(0) keys (every connect reward ever given leaves one): the
+// store reads it in time linear in its size, reported against parsing the same text alone.
+void BM_LoadPreferences(benchmark::State& state) {
+    std::string text = "{";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += (i ? ",\"cr_" : "\"cr_") + std::to_string(i) + "\":1";
+    text += "}";
+    double floor = SecondsEach(3, [&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); });
+    Platform::Core::PrefsStore store;
+    Report(state, TimeLoop(state, [&] { benchmark::DoNotOptimize(store.Read(text)); }), floor,
+           "parse");
+}
+BENCHMARK(BM_LoadPreferences)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A record file far larger than any player's: refused after reading its first bytes, reported
+// against reading the whole file.
+void BM_LoadHugeRecord(benchmark::State& state) {
+    DataBenchEngine engine;
+    LoadStaticTables();
+    std::string path = UserData::FilePath();
+    {
+        std::ofstream file(path, std::ios::binary);
+        std::string chunk(1 << 20, 'A');
+        for (int64_t i = 0; i < state.range(0); ++i)
+            file << chunk;
+    }
+    double floor =
+        SecondsEach(1, [&] { benchmark::DoNotOptimize(Platform::FileSystem::ReadFile(path)); });
+    Report(state, TimeLoop(state, [] { benchmark::DoNotOptimize(UserData::LoadFromLocal()); }),
+           floor, "read");
+    Platform::FileSystem::Remove(path);
+}
+BENCHMARK(BM_LoadHugeRecord)->Arg(1024)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_UserInitExistingRecord(benchmark::State& state) {
     DataBenchEngine engine;

@@ -29,6 +29,7 @@
 #include "platform/ScriptCommands.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "player/Ledger.h"
 
 namespace App {
 
@@ -131,7 +132,18 @@ void AppCommon::InitSystem() {
 AppCommon::AppCommon() = default;
 AppCommon::~AppCommon() = default;
 
+void AppCommon::Awake() {
+    Init();
+    _ledgerWatch = Ledger::Watch([](const LedgerEntry& entry) {
+        if (entry.change > 0)
+            Analytics_EarnVirtualCurrency(Ledger::Name(entry.currency), entry.change);
+        else
+            Analytics_SpendVirtualCurrency(Ledger::Name(entry.currency), -int64_t(entry.change));
+    });
+}
+
 void AppCommon::OnDestroy() {
+    Ledger::Unwatch(_ledgerWatch);
     if (_logHandler) Platform::Log::RemoveHandler(_logHandler);
     _logHandler = 0;
     if (instance == this) instance = nullptr;

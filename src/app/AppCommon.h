@@ -162,7 +162,7 @@ public:
     static void CloseCurrentPopup(); // runs the topmost popup's close operation
     void ShowQuitPopup();
 
-    void Awake() override { Init(); }
+    void Awake() override;
     void Update() override; // the back key
     // A return after more than 10 s away runs the pause-screen advert check.
     void OnApplicationFocus(bool hasFocus) override;
@@ -173,6 +173,7 @@ public:
 private:
     std::unique_ptr<TarnRemoteReporter> _reporter;
     int _logHandler = 0;
+    int _ledgerWatch = 0; // reports every coin and hint change to analytics
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true); // for reports queued late
     Platform::Routine Co_ShowInterstitial(std::string adsId);
     Platform::Routine Co_ShowRewardBasedVideo(CALLBACK_BOOLEAN callback);

@@ -1,18 +1,22 @@
 // AppCommon's inbox data: the reads and deletes behind the message box, the payout of a server
 // message, and the connect rewards turned into local gifts.
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "app/AppCommon.h"
 #include "data/JsonConverter.h"
 #include "data/ServerData.h"
 #include "data/Systems.h"
+#include "kestrel/RecordJson.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace App {
 
@@ -20,15 +24,46 @@ namespace {
 
 using Server::Data::Message;
 
-// Server messages whose delete succeeded in this process. The message stays in the fetched
-// list until the next fetch, and the delete of a node that is gone succeeds again: without
-// this, a second take of the same message would pay twice.
-std::set<std::string>& AcceptedIds() {
+// Server messages taken on this device, kept across restarts: the message stays in the fetched
+// list until the next fetch, a delete of a node that is gone succeeds again, and a server may
+// send a taken message again. The newest ids are kept, so the mark never grows without bound.
+class TakenServerMessages {
+public:
+    static constexpr size_t kKept = 256;
+    static constexpr const char* kPrefsKey = "Findlet.TakenServerMessages";
+
+    static bool Contains(const std::string& id) {
+        const auto ids = Load();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    // Stored in the preference store at once; flushed before the record with the coins.
+    static void Add(const std::string& id) {
+        auto ids = Load();
+        if (std::find(ids.begin(), ids.end(), id) != ids.end()) return;
+        ids.push_back(id);
+        if (ids.size() > kKept) ids.erase(ids.begin(), ids.end() - kKept);
+        Platform::PlayerPrefs::SetString(kPrefsKey, KestrelUtil::Json(ids).dump());
+    }
+
+private:
+    static std::vector<std::string> Load() {
+        std::vector<std::string> ids;
+        auto stored = KestrelUtil::Json::parse(Platform::PlayerPrefs::GetString(kPrefsKey, "[]"),
+                                               nullptr, false);
+        if (stored.is_array())
+            for (const auto& id : stored)
+                if (id.is_string()) ids.push_back(id.get<std::string>());
+        return ids;
+    }
+};
+
+// Deletes in flight, so that a second tap cannot start another.
+std::set<std::string>& PendingIds() {
     static std::set<std::string> ids;
     return ids;
 }
 [[maybe_unused]] const bool kInboxResetRegistered =
-    Platform::Engine::RegisterReset([] { AcceptedIds().clear(); });
+    Platform::Engine::RegisterReset([] { PendingIds().clear(); });
 
 void Later(AppCommon& app, std::function<void()> action) {
     app.DelayCall(std::move(action), 0);
@@ -141,21 +176,30 @@ void AppCommon::AcceptMessageData(const std::string& msgId, CALLBACK_BOOLEAN cal
     auto& list = ServerData::singleton().messageList;
     auto it =
         std::find_if(list.begin(), list.end(), [&](const Message& m) { return m.id == msgId; });
-    if (it == list.end() || AcceptedIds().count(msgId)) {
+    if (it == list.end() || PendingIds().count(msgId)) {
         Later(*this, [callback] {
             if (callback) callback(false);
         });
         return;
     }
     Message message = *it;
-    AcceptedIds().insert(msgId); // held while the delete runs, so a second tap cannot start one
-    DeleteMessageData(msgId, [message, callback](bool deleted) {
-        if (!deleted || message.msgType() == Message::EType::NONE) {
-            if (!deleted) AcceptedIds().erase(message.id);
+    const bool takenBefore = TakenServerMessages::Contains(msgId);
+    PendingIds().insert(msgId);
+    // A message taken before is deleted again (the server still has it) but never paid again.
+    DeleteMessageData(msgId, [message, callback, takenBefore](bool deleted) {
+        PendingIds().erase(message.id);
+        if (!deleted || takenBefore || message.msgType() == Message::EType::NONE) {
             if (callback) callback(false);
             return;
         }
-        LXUser::SetCash(LXUser::Cash() + message.cash);
+        TakenServerMessages::Add(message.id);
+        // Durable: the message is gone from the server, so the coins must not wait in memory.
+        const Grant grant{"server:" + message.id, Currency::Coins, message.cash, true};
+        if (message.cash != 0 && !Ledger::Pay(grant)) {
+            if (callback) callback(false);
+            return;
+        }
+        if (message.cash == 0) Platform::PlayerPrefs::Save();
         if (!message.url.empty() && (message.url.find("http") != std::string::npos ||
                                      message.url.find("email") != std::string::npos))
             Platform::Device::OpenURL(message.url); // opens only http, https and mailto
@@ -169,19 +213,28 @@ void AppCommon::SetConnectRewardMsg() {
     auto now = Platform::Time::Now();
     bool given = false;
     for (auto& [id, reward] : rewards) {
-        if (Platform::PlayerPrefs::GetInt(id, 0) == 1) continue;
         auto begin = Platform::DateTime::Parse(reward.begin);
         auto end = Platform::DateTime::Parse(reward.end);
+        const bool marked = Platform::PlayerPrefs::GetInt(id, 0) == 1;
+        // A reward whose window has closed can never be given again: its mark can go.
+        if (marked && end && end->SecondsSince(now) < 0) Platform::PlayerPrefs::DeleteKey(id);
+        if (marked) continue;
         if (!begin || !end) continue;
         if (now.SecondsSince(*begin) < 0 || end->SecondsSince(now) < 0) continue;
         if (reward.cash <= 0 && reward.hint <= 0) continue;
+        // A local gift under the same id holds the place: the reward waits for a later start
+        // rather than being marked given and dropped.
+        if (LXUser::Messages().ContainsKey(id)) continue;
         // The mark comes first: a reward is given at most once per device.
         Platform::PlayerPrefs::SetInt(id, 1);
         LXUser::Messages().Add(reward.ToMsgData());
         given = true;
     }
-    // The mark is already stored: a crash before the next save point would lose the gift.
-    if (given) LXUser::Save();
+    if (!given) return;
+    // The mark reaches disk before the record that holds the gift, so that a crash in between
+    // can lose the gift but never give it twice.
+    Platform::PlayerPrefs::Save();
+    LXUser::Save();
 }
 
 } // namespace App

@@ -56,8 +56,8 @@ void GameAnalytics::Analytics_RewardExtra(Analytics_UIFunnel path) {
     Send("ex_reward_" + EnumNames::ToName(path));
 }
 
-void GameAnalytics::Analytics_GiftTimer(int32_t id) {
-    Send("gift_timer_tier_" + std::to_string(id));
+void GameAnalytics::Analytics_GiftTimer(const std::string& id) {
+    Send("gift_timer_tier_" + id);
 }
 
 void GameAnalytics::Analytics_Report() {

@@ -58,7 +58,7 @@ public:
     static void Analytics_UiClick(Analytics_UI_PATH path);
     static void Analytics_DailyBonus();
     static void Analytics_RewardExtra(Analytics_UIFunnel path);
-    static void Analytics_GiftTimer(int32_t id);
+    static void Analytics_GiftTimer(const std::string& id); // the message id as it is written
     static void Analytics_Report();
     static void Analytics_UseItemHint(const std::string& fileName);
     static void Analytics_PurchaseItemHint(const std::string& fileName);

@@ -5,6 +5,7 @@ namespace InGame {
 Platform::Hook<void(std::function<void()>)> MetaGameHooks::OfferHints{"MetaGameHooks.OfferHints"};
 Platform::Hook<void()> MetaGameHooks::OpenCashShop{"MetaGameHooks.OpenCashShop"};
 Platform::Hook<void(int)> MetaGameHooks::ShowHintGetFx{"MetaGameHooks.ShowHintGetFx"};
+Platform::Hook<void()> MetaGameHooks::HideTopHud{"MetaGameHooks.HideTopHud"};
 Platform::Hook<void()> MetaGameHooks::ShowTitle{"MetaGameHooks.ShowTitle"};
 Platform::Hook<void()> MetaGameHooks::HideTitle{"MetaGameHooks.HideTitle"};
 
@@ -12,6 +13,7 @@ void MetaGameHooks::Clear() {
     OfferHints.Clear();
     OpenCashShop.Clear();
     ShowHintGetFx.Clear();
+    HideTopHud.Clear();
     ShowTitle.Clear();
     HideTitle.Clear();
 }

@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 #include "puzzle/GameManager.h"
 
 namespace InGame {
@@ -45,6 +46,12 @@ constexpr float kShowTitleDelay = 0.35f;
 constexpr float kResultSeconds = 1.0f;
 constexpr float kHintSoundInterval = 0.85f;
 constexpr double kClockSlack = 1e-6;
+
+// Each use and purchase of hints is its own ledger entry.
+std::string HintKey(const char* what) {
+    static int serial = 0;
+    return std::string(what) + ":" + LXUser::StageName + "#" + std::to_string(++serial);
+}
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -286,8 +293,7 @@ void UIController::OnHint() {
     prvTime = now;
     SoundManager::PlayFX_BTN();
     if (LXUser::Hint() > 0) {
-        LXUser::SetHint(LXUser::Hint() - 1);
-        App::GameAnalytics::Analytics_SpendVirtualCurrency("HINT", 1);
+        Ledger::Charge(HintKey("hint_use"), Currency::Hints, 1);
         App::GameAnalytics::Analytics_UseItemHint(_stageFileName);
         RefreshText();
         InputHint();
@@ -302,18 +308,19 @@ void UIController::BuyHint() {
     using Server::Static::GameSystemsID;
     int cost = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_COST));
     int cnt = ExtensionMethod::IntValue(GameSystems::Get(GameSystemsID::BUY_HINT_CNT));
-    if (LXUser::Cash() < cost) {
+    const std::string purchase = HintKey("hint_purchase");
+    if (!Ledger::Charge(purchase, Currency::Coins, cost)) {
         MetaGameHooks::OpenCashShop();
         return;
     }
-    LXUser::SetCash(LXUser::Cash() - cost);
     SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
-    LXUser::SetHint(LXUser::Hint() + cnt);
+    Ledger::Pay({purchase + ":hints", Currency::Hints, cnt});
     MetaGameHooks::ShowHintGetFx(cnt);
-    App::GameAnalytics::Analytics_SpendVirtualCurrency("CASH", cost);
-    App::GameAnalytics::Analytics_EarnVirtualCurrency("HINT", cnt);
     App::GameAnalytics::Analytics_PurchaseItemHint(LXUser::StageName);
     RefreshText();
+    // The purchase ends as the purchase popup's close does: the strip leaves the header free
+    // (its coin count-down finishes first).
+    MetaGameHooks::HideTopHud();
 }
 
 void UIController::InputHint() {

@@ -1,5 +1,7 @@
 #include "meta/DailyBonusClaim.h"
 
+#include <optional>
+
 #include "app/AdManager.h"
 #include "app/AppCommon.h"
 #include "app/PopupAlert.h"
@@ -12,6 +14,7 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -25,10 +28,24 @@ void SetTitle(Popup& popup, const char* key) {
     if (popup.m_Title) popup.m_Title->SetText(ExtensionMethod::Locale(key));
 }
 
-// The reward popup while it is on screen; null once it has closed.
-PopupRewardAlert* OpenRewardPopup() {
-    auto* popup = dynamic_cast<PopupRewardAlert*>(PopupManager::GetPopup<PopupRewardAlert>());
-    return popup && popup->node()->activeInHierarchy() ? popup : nullptr;
+// The day's gift as a grant, keyed by the claim (its number and time); none for a kind the game
+// does not pay.
+std::optional<::Grant> GiftOf(const DailyBonus& reward) {
+    Currency currency;
+    switch (reward.rewardType()) {
+    case RewardType::Hint:
+        currency = Currency::Hints;
+        break;
+    case RewardType::Coin:
+        currency = Currency::Coins;
+        break;
+    default:
+        Platform::Log::Error("reward.reward_type : " + std::to_string(reward.reward_type));
+        return std::nullopt;
+    }
+    return ::Grant{"daily:" + std::to_string(LXUser::DailyBonusCount()) + "@" +
+                       LXUser::LastDailyBonusTime().ToString(),
+                   currency, reward.cnt};
 }
 } // namespace
 
@@ -38,8 +55,6 @@ bool DailyBonusClaim::Claim() {
         Platform::Log::Error("[DailyBonus] the daily bonus table has no rows: nothing to give");
         return false;
     }
-    // A copy: the popup's actions outlive this call.
-    const DailyBonus reward = *drawn;
     if (AppCommon* app = AppCommon::instance) {
         app->HideAdBanner();
         if (!App::AdManager::IsLoadedRewardBasedVideo()) app->RequestRewardAd();
@@ -49,39 +64,27 @@ bool DailyBonusClaim::Claim() {
     TopHud::Show(0);
     // One more claim in the lifetime count; the write stamps the claim's time.
     LXUser::SetDailyBonusCount(LXUser::DailyBonusCount() + 1);
-
+    const auto gift = GiftOf(*drawn);
     auto* popup = PopupManager::ShowPopup<PopupRewardAlert>();
     if (!popup) {
-        Grant(reward); // the gift is never lost to a missing popup
+        // The gift is never lost to a missing popup.
+        if (gift && Ledger::Pay(*gift)) Granted(*gift);
         return true;
     }
-    popup->SetReward(reward.rewardType(), reward.cnt, true);
+    popup->SetReward(drawn->rewardType(), drawn->cnt, true);
     SetTitle(*popup, "DAILYBONUS_TITLE");
-    popup->event_close = [reward] { Grant(reward); };
-    popup->event_extra_reward = [reward] { Double(reward); };
+    if (gift) Offer(*popup, *gift);
     return true;
 }
 
-bool DailyBonusClaim::Pay(const DailyBonus& reward, int amount, bool doubled) {
-    switch (reward.rewardType()) {
-    case RewardType::Hint:
-        LXUser::SetHint(LXUser::Hint() + amount);
-        if (doubled) TopHud::ShowHintGetFx(amount);
-        return true;
-    case RewardType::Coin:
-        LXUser::SetCash(LXUser::Cash() + amount);
-        AppCommon::Analytics_CoinGetAcquire(doubled ? App::Analytics_Acquire::daily_bonus_extra
-                                                    : App::Analytics_Acquire::daily_bonus,
-                                            amount);
-        return true;
-    default:
-        Platform::Log::Error("reward.reward_type : " + std::to_string(reward.reward_type));
-        return false;
-    }
+void DailyBonusClaim::Offer(PopupRewardAlert& popup, const ::Grant& gift) {
+    popup.Hold(gift, [gift] { Granted(gift); });
+    popup.event_extra_reward = [gift] { Double(gift); };
 }
 
-void DailyBonusClaim::Grant(const DailyBonus& reward) {
-    if (!Pay(reward, reward.cnt, false)) return;
+void DailyBonusClaim::Granted(const ::Grant& gift) {
+    if (gift.currency == Currency::Coins)
+        AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::daily_bonus, gift.amount);
     if (auto* notice = PopupManager::ShowPopup<PopupAlert>()) {
         if (notice->m_Contents)
             notice->m_Contents->SetText(ExtensionMethod::Locale("DAILYBONUS_NOTICE"));
@@ -95,33 +98,30 @@ void DailyBonusClaim::Grant(const DailyBonus& reward) {
     if (AppCommon::instance) AppCommon::instance->ShowAdBanner();
 }
 
-void DailyBonusClaim::Double(const DailyBonus& reward) {
+void DailyBonusClaim::Double(const ::Grant& gift) {
     AppCommon::Analytics_UiClick(App::Analytics_UI_PATH::daily_bonus_extra);
     AppCommon* app = AppCommon::instance;
     if (!app) return;
     // The plain gift is held while the video runs: the back key may close the popup meanwhile,
-    // and the gift must be paid once, plain or doubled.
-    if (PopupRewardAlert* popup = OpenRewardPopup()) popup->event_close = nullptr;
-    app->ShowRewardBasedVideo([reward](bool rewarded) {
-        PopupRewardAlert* popup = OpenRewardPopup();
+    // and the gift is paid once, plain or doubled.
+    if (auto* popup = PopupRewardAlert::Holding(gift.key)) popup->Suspend();
+    app->ShowRewardBasedVideo([gift](bool rewarded) {
         if (!rewarded) {
-            if (!popup) {
-                Grant(reward); // closed during the video: the plain gift now
-                return;
+            if (auto* popup = PopupRewardAlert::Holding(gift.key)) {
+                // The plain gift waits on the popup's close again, and the video can be retried.
+                popup->Resume();
+                popup->event_extra_reward = [gift] { Double(gift); };
+            } else if (Ledger::Pay(gift)) {
+                Granted(gift); // closed during the video: the plain gift now
             }
-            // The plain gift waits on the popup's close again, and the video can be retried.
-            popup->event_close = [reward] { Grant(reward); };
-            popup->event_extra_reward = [reward] { Double(reward); };
             return;
         }
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
-        int doubled = 2 * reward.cnt;
-        if ((popup = PopupManager::ShowPopup<PopupRewardAlert>())) {
-            popup->SetReward(reward.rewardType(), doubled, false);
-            SetTitle(*popup, "EXTRA_REWARD_TITLE");
-        }
+        PopupRewardAlert::ShowDoubled(gift);
         AppCommon::Analytics_RewardExtra(App::Analytics_UIFunnel::daily_bonus);
-        Pay(reward, doubled, true);
+        if (gift.currency == Currency::Coins)
+            AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::daily_bonus_extra,
+                                                gift.DoubledAmount());
         LXUser::Save();
     });
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Taking the day's gift: the draw, the reward popup with its offer to double the gift by video,
-// the payout (plain when the popup closes, or doubled after a watched video, never both) and
+// the payout (the plain gift when the popup closes, its other half after a watched video) and
 // the save.
 
-namespace Server::Static {
-struct DailyBonus;
-}
+struct Grant;
 
 namespace MetaGame {
+
+class PopupRewardAlert;
 
 class DailyBonusClaim {
 public:
@@ -16,10 +16,10 @@ public:
     static bool Claim();
 
 private:
-    static void Grant(const Server::Static::DailyBonus& reward);
-    static void Double(const Server::Static::DailyBonus& reward);
-    // Pays amount of the reward's kind; false for a kind the game does not pay.
-    static bool Pay(const Server::Static::DailyBonus& reward, int amount, bool doubled);
+    static void Offer(PopupRewardAlert& popup, const ::Grant& gift);
+    // The plain gift has been paid: the notice, the save and the banner.
+    static void Granted(const ::Grant& gift);
+    static void Double(const ::Grant& gift);
 };
 
 } // namespace MetaGame

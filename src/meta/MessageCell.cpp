@@ -134,7 +134,7 @@ void MessageCell::onUpdateItem(int index) {
 
 void MessageCell::OnSelected() {
     if (!mOwner) return;
-    const Message& m = mOwner->GetData(_idx);
+    const Message m = mOwner->GetData(_idx);
     if (m.msgType() == EType::AD && !PopupHelpers::IsRewardedVideoReady()) {
         PopupHelpers::PreloadRewardedVideo();
         return;
@@ -143,13 +143,18 @@ void MessageCell::OnSelected() {
         mOwner->TakeEntry(_idx);
         return;
     }
-    PopupHelpers::ShowRewardedVideo([idx = _idx](bool rewarded) {
+    PopupHelpers::ShowRewardedVideo([idx = _idx, m, local = mOwner->IsLocal(_idx)](bool rewarded) {
         if (!rewarded) return;
         App::GameAnalytics::Analytics_RewardExtra(App::Analytics_UIFunnel::message);
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
-        // Looked up again: the box may have closed, and the row been recycled, meanwhile.
+        // Looked up again: the box may have closed, and the row been recycled, meanwhile. The
+        // video was watched for this entry, so it is taken either way.
         auto* box = dynamic_cast<PopupMessageBox*>(PopupManager::GetPopup<PopupMessageBox>());
-        if (box && box->node()->activeInHierarchy()) box->TakeEntry(idx);
+        if (box && box->node()->activeInHierarchy() && box->GetData(idx).id == m.id &&
+            box->IsLocal(idx) == local)
+            box->TakeEntry(idx);
+        else
+            PopupMessageBox::Accept(m, local);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "meta/MetaScriptCommands.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/PopupManager.h"
@@ -14,6 +15,7 @@
 #include "platform/ScriptCommands.h"
 #include "platform/Text.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -77,10 +79,14 @@ void Reward(const ScriptCommands::Args& args, ScriptHost& host) {
 // coins N / hints N: sets the balance, as a payment or a purchase would.
 void SetBalance(const ScriptCommands::Args& args, ScriptHost& host, bool coins) {
     int value = args.Int(0);
-    if (coins)
-        LXUser::SetCash(value);
+    static int serial = 0;
+    const std::string key = "driver#" + std::to_string(++serial);
+    const Currency currency = coins ? Currency::Coins : Currency::Hints;
+    const int64_t change = int64_t(std::max(value, 0)) - Ledger::Balance(currency);
+    if (change >= 0)
+        Ledger::Pay({key, currency, int32_t(change)});
     else
-        LXUser::SetHint(value);
+        Ledger::Charge(key, currency, int32_t(-change));
     host.RunFrames(1);
 }
 

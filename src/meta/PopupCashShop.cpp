@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -72,8 +73,7 @@ void PopupCashShop::OnAds() {
             alert->SetReward(Server::Static::RewardType::Coin, amount, false);
             SetLabel(alert->m_Title, ExtensionMethod::Locale("REWARD_TITLE"));
         }
-        LXUser::SetCash(LXUser::Cash() + amount);
-        AppCommon::Analytics_EarnVirtualCurrency("CASH", amount);
+        Ledger::Pay({"shop:" + LXUser::LastShopAdsTime().ToString(), Currency::Coins, amount});
         RefreshUI();
     });
 }

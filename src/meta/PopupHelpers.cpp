@@ -57,6 +57,12 @@ void OpenNextDayByVideo(Popup& from, bool& videoPending, int popupsToClose,
                         std::function<int()> nextDay) {
     if (!from.IsOnTop() || videoPending) return;
     App::SoundManager::PlayFX_BTN();
+    // The map ends with its last day: a video would move the player past it to a stage that
+    // does not exist.
+    if (LXUser::LastPlayDay() + 1 >= UserData::MAX_STAGE) {
+        Platform::Log::Info("[PlayFlow] no day after the last one to open by video");
+        return;
+    }
     videoPending = true;
     ShowRewardedVideo([&from, &videoPending, popupsToClose, nextDay](bool rewarded) {
         videoPending = false;

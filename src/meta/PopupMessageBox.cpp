@@ -1,7 +1,5 @@
 #include "meta/PopupMessageBox.h"
 
-#include <charconv>
-
 #include "app/AppCommon.h"
 #include "app/GameAnalytics.h"
 #include "app/PopupManager.h"
@@ -22,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -35,12 +34,6 @@ using EType = Message::EType;
 namespace {
 int AdvertCoins() {
     return ExtensionMethod::IntValue(Statics::Systems::Get(Statics::SystemsID::AD_REWARD));
-}
-
-int32_t GiftId(const std::string& id) {
-    int32_t value = 0;
-    std::from_chars(id.data(), id.data() + id.size(), value);
-    return value;
 }
 
 PopupRewardAlert* ShowReward(RewardType type, int count, bool offerDouble, const char* title) {
@@ -89,8 +82,10 @@ void PopupMessageBox::OnEnable() {
     } else {
         PopupHelpers::PreloadRewardedVideo();
     }
+    _localBegin = Count();
     for (const Message& m : LXUser::Messages())
         msgList.push_back(m);
+    _localEnd = Count();
     for (const Message& m : ServerData::singleton().messageList)
         msgList.push_back(m);
 
@@ -124,11 +119,13 @@ void PopupMessageBox::TakeEntry(int idx) {
 void PopupMessageBox::AcceptMsg(int idx) {
     if (idx < 0 || idx >= Count()) return;
     const Message message = msgList[size_t(idx)];
-    if (!message.id.empty()) {
-        confirmedList.insert(message.id);
-        // The local gift is used up; the record keeps that when the inbox closes.
-        LXUser::Messages().Remove(message.id);
-    }
+    if (!message.id.empty()) confirmedList.insert(message.id);
+    Accept(message, IsLocal(idx));
+}
+
+void PopupMessageBox::Accept(const Message& message, bool local) {
+    // A local gift is used up when taken, and one that is gone already pays nothing.
+    if (local && !LXUser::Messages().Remove(message.id)) return;
     switch (message.msgType()) {
     case EType::REWARD_CASH:
     case EType::URL:
@@ -139,7 +136,6 @@ void PopupMessageBox::AcceptMsg(int idx) {
                 GameAnalytics::Analytics_RewardExtra(App::Analytics_UIFunnel::message);
                 ShowReward(RewardType::Coin, message.cash, false, "REWARD_TITLE");
                 AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::msg, message.cash);
-                AppCommon::Analytics_EarnVirtualCurrency("CASH", message.cash);
             });
         break;
     case EType::AD:
@@ -152,7 +148,7 @@ void PopupMessageBox::AcceptMsg(int idx) {
     case EType::REWARD_ATTEND:
     case EType::REWARD_CONNECT:
     case EType::MISSON:
-        PayGift(message);
+        PayGift(message, local);
         break;
     default:
         break;
@@ -166,58 +162,54 @@ void PopupMessageBox::WatchAdvertForCoins() {
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
         int coins = AdvertCoins();
         ShowReward(RewardType::Coin, coins, false, "EXTRA_REWARD_TITLE");
-        LXUser::SetCash(LXUser::Cash() + coins);
-        AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::ads, coins);
-        AppCommon::Analytics_EarnVirtualCurrency("CASH", coins);
+        // Each watched video is its own reward: the lifetime count names it.
+        if (Ledger::Pay({"video:" + std::to_string(LXUser::RwdAdsCount()), Currency::Coins, coins}))
+            AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::ads, coins);
     });
 }
 
-void PopupMessageBox::PayGift(const Message& message) {
+void PopupMessageBox::PayGift(const Message& message, bool local) {
     const int coins = message.cash;
     const int hints = message.hint;
-    GameAnalytics::Analytics_GiftTimer(GiftId(message.id));
+    GameAnalytics::Analytics_GiftTimer(message.id);
     if (coins <= 0 && hints <= 0) return;
     GameAnalytics::Analytics_RewardExtra(App::Analytics_UIFunnel::message);
     // Coins win when an entry carries both.
     const bool inCoins = coins > 0;
-    auto* alert = ShowReward(inCoins ? RewardType::Coin : RewardType::Hint, inCoins ? coins : hints,
-                             true, "REWARD_TITLE");
-    auto payOnce = [coins, hints, inCoins] {
-        if (inCoins) {
-            LXUser::SetCash(LXUser::Cash() + coins);
-            AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::msg, coins);
-        } else {
-            LXUser::SetHint(LXUser::Hint() + hints);
-            TopHud::ShowHintGetFx(hints);
-        }
+    // The gift has left the inbox, so its payment is written at once.
+    const Grant single{(local ? "gift:" : "server:") + message.id,
+                       inCoins ? Currency::Coins : Currency::Hints, inCoins ? coins : hints, true};
+    auto* alert = ShowReward(inCoins ? RewardType::Coin : RewardType::Hint, single.amount, true,
+                             "REWARD_TITLE");
+    auto paid = [single, inCoins] {
+        if (inCoins)
+            AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::msg, single.amount);
+        else
+            TopHud::ShowHintGetFx(single.amount);
     };
     if (!alert) {
-        payOnce(); // no dialog to show it in: the gift is still the player's
+        // No dialog to show it in: the gift is still the player's.
+        if (Ledger::Pay(single)) paid();
         return;
     }
-    alert->event_close = payOnce;
-    alert->event_ok = payOnce;
-    alert->event_extra_reward = [alert, coins, hints, inCoins] {
+    alert->Hold(single, paid);
+    alert->event_extra_reward = [single, inCoins, paid] {
         GameAnalytics::Analytics_UiClick(App::Analytics_UI_PATH::attend_bonus_extra);
-        PopupHelpers::ShowRewardedVideo([alert, coins, hints, inCoins](bool rewarded) {
+        if (auto* holding = PopupRewardAlert::Holding(single.key)) holding->Suspend();
+        PopupHelpers::ShowRewardedVideo([single, inCoins, paid](bool rewarded) {
             if (!rewarded) {
-                // Offer declined: the single payout stays on OK and close.
-                alert->event_extra_reward = nullptr;
+                // Offer declined: the single payout stays on OK and close, or is made now
+                // when the popup closed during the video.
+                if (auto* holding = PopupRewardAlert::Holding(single.key))
+                    holding->Resume();
+                else if (Ledger::Pay(single))
+                    paid();
                 return;
             }
-            alert->event_close = nullptr;
-            alert->event_ok = nullptr;
             LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
-            if (inCoins) {
-                AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::msg, coins);
-                alert->SetReward(RewardType::Coin, 2 * coins, false);
-                LXUser::SetCash(LXUser::Cash() + 2 * coins);
-            } else {
-                alert->SetReward(RewardType::Hint, 2 * hints, false);
-                LXUser::SetHint(LXUser::Hint() + 2 * hints);
-                TopHud::ShowHintGetFx(2 * hints);
-            }
-            SetLabel(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
+            if (inCoins)
+                AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::msg, single.amount);
+            PopupRewardAlert::ShowDoubled(single);
             GameAnalytics::Analytics_RewardExtra(App::Analytics_UIFunnel::message);
         });
     };

@@ -27,9 +27,14 @@ public:
     // Entry idx; an empty message beyond the list.
     const Server::Data::Message& GetData(int idx) const;
     int Count() const { return int(msgList.size()); }
+    // Entry idx is one of the player's local gifts (not the advert offer or a server message):
+    // local and server ids are separate spaces.
+    bool IsLocal(int idx) const { return idx >= _localBegin && idx < _localEnd; }
     void AcceptMsg(int idx);
     // A row's take: its tick shows at once, then AcceptMsg.
     void TakeEntry(int idx);
+    // Takes an entry after the inbox has closed (an expired gift whose video ended later).
+    static void Accept(const Server::Data::Message& message, bool local);
 
     void Awake() override;
     void OnEnable() override;
@@ -38,8 +43,10 @@ public:
 
 private:
     void BindRow(Platform::Node* row, int index);
-    static void PayGift(const Server::Data::Message& message);
+    static void PayGift(const Server::Data::Message& message, bool local);
     static void WatchAdvertForCoins();
+
+    int _localBegin = 0, _localEnd = 0;
 };
 
 } // namespace MetaGame

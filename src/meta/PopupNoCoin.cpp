@@ -38,9 +38,11 @@ void PopupNoCoin::OnEnable() {
 }
 
 Platform::Routine PopupNoCoin::Co_Countdown() {
+    // On the map's last day there is no next day for a video to open.
+    const bool nextDayExists = LXUser::LastPlayDay() + 1 < UserData::MAX_STAGE;
     Show(m_Bottom, true);
     if (m_bg) m_bg->sizeDelta = kSizeWithVideo;
-    for (;;) {
+    while (nextDayExists) {
         int64_t remaining = PlayFlow::NextOpening().SecondsSince(Platform::Time::Now());
         if (remaining < 0) break;
         SetLabel(m_Timer, PopupHelpers::Countdown(

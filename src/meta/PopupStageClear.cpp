@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -33,6 +34,8 @@ namespace {
 // How far the panel moves down while the mission banner covers the top of the screen: its title
 // ribbon then starts below the banner, and its bottom stays above the exit and continue buttons.
 constexpr float kBelowMissionBanner = 130;
+// From the continue press to the next stage: the strip's count-down of the charge runs in it.
+constexpr float kContinueDelaySeconds = 0.5f;
 } // namespace
 
 void PopupStageClear::Awake() {
@@ -87,16 +90,20 @@ void PopupStageClear::SetDayStage(int day, int stage) {
 }
 
 void PopupStageClear::SetReward(int rewardAmount, int bonusReward) {
-    _rewardTotal = rewardAmount + bonusReward;
+    static int clears = 0; // each opening pays its own reward, doubled at most once
+    _reward = Grant{"clear:" + LXUser::StageName + "#" + std::to_string(++clears), Currency::Coins,
+                    SaturatedAmount(int64_t(rewardAmount) + bonusReward)};
+    _rewardTotal = _reward.amount;
     SetLabel(m_Contents, ExtensionMethod::Grouped(_rewardTotal));
-    LXUser::SetCash(LXUser::Cash() + _rewardTotal);
+    Ledger::Pay(_reward);
     SoundManager::PlayFX(LXSoundManager::SFX_get_coin);
-    AppCommon::Analytics_EarnVirtualCurrency("CASH", _rewardTotal);
     AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::clear, rewardAmount);
     if (bonusReward >= 1)
         AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::mission, bonusReward);
     SetLabel(m_Reward_1, ExtensionMethod::Grouped(rewardAmount));
     SetLabel(m_Reward_2, ExtensionMethod::Grouped(bonusReward));
+    // Nothing to double (a replay without a mission): no offer of a video that pays nothing.
+    if (_rewardTotal <= 0) Show(m_BonusBtn, false);
 }
 
 void PopupStageClear::SetExitButton(bool shown, Platform::Vec2 at) {
@@ -118,7 +125,11 @@ void PopupStageClear::SetCost(int cost) {
     }
     if ((_day <= 1 && _stage == 4) || (_day >= 2 && _stage == 2)) ShowDayClosingNotice();
     if (_stage == 4) {
-        if (!_isReplay) SetContinueAdState();
+        // After the last day of the map there is no next day to open by video.
+        if (_day + 1 >= UserData::MAX_STAGE)
+            SetExitOnlyState(_isReplay);
+        else if (!_isReplay)
+            SetContinueAdState();
         return;
     }
     SetExitButton(true, kExitBesideContinue);
@@ -197,12 +208,20 @@ void PopupStageClear::OnRight() {
     const bool nextDay = LXUser::TodayPlayCount() >= 5;
     if (nextDay) LXUser::SetTodayPlayCount(0);
     int day = _day, next = _stage + 1, cost = _continueCost;
+    // Charged now, so that the coins count down on the strip before the stage covers it.
+    const std::string key = "continue:" + std::to_string(day) + "/" + std::to_string(next) + "/" +
+                            std::to_string(LXUser::PlayCount());
+    const bool charged = cost > 0 && Ledger::Charge(key, Currency::Coins, cost);
+    if (charged) SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
     // The purchase is reported under the stage just cleared, as the next one renames it.
     std::string cleared = LXUser::StageName;
     PopupHelpers::DelayOnApp(
-        [day, next, cost, nextDay, cleared] {
+        [day, next, cost, charged, key, nextDay, cleared] {
             // A stage that cannot be started is neither charged nor unlocked.
-            if (!PlayFlow::Play(day, next)) return;
+            if (!PlayFlow::Play(day, next)) {
+                if (charged) Ledger::Pay({"refund:" + key, Currency::Coins, cost});
+                return;
+            }
             if (nextDay) {
                 AppCommon::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::stageclear,
                                                           cleared);
@@ -211,12 +230,9 @@ void PopupStageClear::OnRight() {
                 LXUser::SetPaidPlayCount(LXUser::PlayCount());
                 AppCommon::Analytics_PurchaseStageExtend(cleared);
             }
-            if (cost > 0) SoundManager::PlayFX(LXSoundManager::SFX_use_coin);
-            LXUser::SetCash(LXUser::Cash() - cost);
-            AppCommon::Analytics_SpendVirtualCurrency("CASH", cost);
             LXUser::SetPlayMap(day, next, StageStatus::paid);
         },
-        0.5f);
+        kContinueDelaySeconds);
 }
 
 void PopupStageClear::OnLeft() {
@@ -250,9 +266,8 @@ void PopupStageClear::OnBonus() {
             alert->SetReward(Server::Static::RewardType::Coin, _rewardTotal, false);
             SetLabel(alert->m_Title, ExtensionMethod::Locale("EXTRA_REWARD_TITLE"));
         }
-        LXUser::SetCash(LXUser::Cash() + _rewardTotal);
-        AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::ads, _rewardTotal);
-        AppCommon::Analytics_EarnVirtualCurrency("CASH", _rewardTotal);
+        if (Ledger::Pay(_reward.Doubling()))
+            AppCommon::Analytics_CoinGetAcquire(App::Analytics_Acquire::ads, _rewardTotal);
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/PopupConfirm.h"
 #include "platform/Math.h"
+#include "player/Ledger.h"
 
 namespace Platform {
 class Image;
@@ -75,6 +76,7 @@ private:
     int32_t _stage = 0;
     int32_t _day = 0;
     int32_t _rewardTotal = 0;
+    Grant _reward;              // paid when shown; its doubling by video is a second grant
     bool _videoPending = false; // one rewarded video at a time from this dialog
     Platform::RoutineId _timer = 0;
 };

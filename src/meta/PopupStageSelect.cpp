@@ -56,9 +56,11 @@ void PopupStageSelect::OnDisable() {
     LXUser::Save();
 }
 
-void PopupStageSelect::BuyUnlockStage(std::function<void()> callback, int, int) {
-    if (auto* unlock = PopupManager::ShowPopup<PopupUnlockStage>())
+void PopupStageSelect::BuyUnlockStage(std::function<void()> callback, int lv, int stg) {
+    if (auto* unlock = PopupManager::ShowPopup<PopupUnlockStage>()) {
+        unlock->SetStage(lv, stg);
         unlock->event_ok = std::move(callback);
+    }
 }
 
 void PopupStageSelect::RedrawDay(int day) {

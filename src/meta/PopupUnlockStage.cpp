@@ -7,6 +7,7 @@
 #include "platform/ClassRegistry.h"
 #include "platform/Text.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -14,11 +15,19 @@ using KestrelUtil::ExtensionMethod;
 
 void PopupUnlockStage::OnEnable() {
     TopHud::Show(0);
+    _purchase = "unlock#" + std::to_string(++_openings);
     if (m_Title) m_Title->SetText(ExtensionMethod::Locale("POPUP_UNLOCK_STAGE_TITLE"));
     if (m_Contents) m_Contents->SetText(ExtensionMethod::Locale("POPUP_UNLOCK_STAGE"));
     _cost = ExtensionMethod::IntValue(
         Server::Static::GameSystems::Get(Server::Static::GameSystemsID::UNLOCK_STAGE_COST));
     if (m_Label_BtnOK) m_Label_BtnOK->SetText(ExtensionMethod::Grouped(_cost));
+}
+
+int PopupUnlockStage::_openings = 0;
+
+void PopupUnlockStage::SetStage(int day, int stage) {
+    _purchase = "unlock:" + std::to_string(day) + "/" + std::to_string(stage) + "#" +
+                std::to_string(_openings);
 }
 
 void PopupUnlockStage::OnOk() {
@@ -28,7 +37,9 @@ void PopupUnlockStage::OnOk() {
         PopupManager::ShowPopup("PopupCashShop");
         return;
     }
-    LXUser::SetCash(LXUser::Cash() - _cost);
+    Ledger::Charge(_purchase, Currency::Coins, _cost);
+    // Bought now, or by an earlier press of this offer: the stage opens, paid for once.
+    if (!Ledger::IsPaid(_purchase)) return;
     PopupAlert::OnOk();
 }
 

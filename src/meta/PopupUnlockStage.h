@@ -3,6 +3,7 @@
 // OK opens the coin shop instead and charges nothing.
 
 #include <cstdint>
+#include <string>
 
 #include "app/PopupAlert.h"
 
@@ -12,6 +13,8 @@ class PopupUnlockStage : public PopupAlert {
 public:
     int32_t _cost = 0;
 
+    // The stage on sale: its purchase is charged once.
+    void SetStage(int day, int stage);
     void OnOk() override;
     void OnClose() override;
 
@@ -19,6 +22,10 @@ public:
     void OnDisable() override;
 
     static void Reflect();
+
+private:
+    std::string _purchase; // the ledger key of this opening's offer
+    static int _openings;
 };
 
 } // namespace MetaGame

@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "player/LXUser.h"
+#include "player/Ledger.h"
 
 namespace MetaGame {
 
@@ -46,13 +47,16 @@ void TopHud::Awake() {
     singleton = this;
     if (m_Fx) m_Fx->SetEnabled(false);
     if (m_FxHint) m_FxHint->node()->SetActive(false);
-    LXUser::SetCashObserver([] { Refresh(); });
+    // Hints show their gain with their own effect; coins count on the strip.
+    _ledgerWatch = Ledger::Watch([](const LedgerEntry& entry) {
+        if (entry.currency == Currency::Coins) Refresh();
+    });
 }
 
 void TopHud::OnDestroy() {
+    Ledger::Unwatch(_ledgerWatch);
     if (singleton != this) return;
     singleton = nullptr;
-    LXUser::SetCashObserver({});
 }
 
 bool TopHud::HasNotch() {

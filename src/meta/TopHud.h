@@ -66,7 +66,8 @@ private:
     void StartChangeFx(int32_t start, int32_t end, bool increase);
 
     Platform::RoutineId _pendingHide = 0;
-    int _runningFx = 0; // coin change animations in flight
+    int _runningFx = 0;   // coin change animations in flight
+    int _ledgerWatch = 0; // this strip's place among the ledger's watchers
 };
 
 } // namespace MetaGame

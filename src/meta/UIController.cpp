@@ -129,6 +129,7 @@ void UIController::Awake() {
     };
     InGame::MetaGameHooks::OpenCashShop = [] { PopupManager::ShowPopup<PopupCashShop>(); };
     InGame::MetaGameHooks::ShowHintGetFx = [](int count) { TopHud::ShowHintGetFx(count); };
+    InGame::MetaGameHooks::HideTopHud = [] { TopHud::Hide(); };
     InGame::MetaGameHooks::ShowTitle = [] { ShowTitle(); };
     InGame::MetaGameHooks::HideTitle = [] { HideTitle(); };
 }
@@ -241,6 +242,12 @@ void UIController::SetPost() {
     if (resetHour == 0) return;
     if (DayRollover::StartsNewDay(LXUser::LastPlayTime(), now)) LXUser::SetTodayPlayCount(0);
 
+    // The day's gift stays claimed once a day, also after the last day of the map.
+    const bool bonusClaimedToday = LXUser::LastDailyBonusTime().Day() == now.Day();
+    if (bonusClaimedToday)
+        StartBonusTimer();
+    else
+        SetDailyBonusActive();
     if (LXUser::LastPlayDay() >= kMaxStage) {
         SetModePostCommingSoon();
         return;
@@ -252,10 +259,6 @@ void UIController::SetPost() {
     else
         SetModePostCountDown();
     SetReplayButtons();
-    if (LXUser::LastDailyBonusTime().Day() == now.Day())
-        StartBonusTimer();
-    else
-        SetDailyBonusActive();
     SetStatusLine();
 }
 

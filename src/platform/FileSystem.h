@@ -3,6 +3,7 @@
 // same folder, flushed and fsynced, renamed over the old one, folder fsynced), so a crash leaves
 // either the old content or the new one.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,9 @@ public:
     struct ReadResult {
         enum class Status { Ok, Missing, Failed };
         Status status = Status::Missing;
-        std::string bytes; // the content when Ok
-        std::string error; // why, when Failed ("Permission denied")
+        std::string bytes;     // the content when Ok
+        std::string error;     // why, when Failed ("Permission denied")
+        bool tooLarge = false; // Ok, but the file is longer than the limit: bytes are its start
         bool ok() const { return status == Status::Ok; }
     };
 
@@ -28,7 +30,8 @@ public:
     // midway left there; only names of the writer's own pattern are touched.
     static void OpenDataFolder(const std::string& folder);
 
-    static ReadResult Read(const std::string& path);
+    // Reads at most limit bytes: a longer file is not read whole (tooLarge, with its start).
+    static ReadResult Read(const std::string& path, size_t limit = SIZE_MAX);
     // The content, or nullopt when the file is missing or unreadable.
     static std::optional<std::string> ReadFile(const std::string& path);
     // Refuses, with an error naming the path, a path that exists and is not a regular file.
@@ -43,7 +46,10 @@ public:
     // previous log (NAME.old.EXT, replacing an older one) and a new one starts; a text longer
     // than the limit is cut to it. Refuses a path that exists and is not a regular file. Logs
     // nothing itself, since the crash log is written through it.
+    // Appends nothing, returning false, when the folder would then have less than kLogReserve
+    // bytes free.
     static bool AppendToLog(const std::string& path, std::string_view text, size_t limit);
+    static constexpr size_t kLogReserve = 1 << 20;
 
     static bool Exists(const std::string& path);
     static bool Remove(const std::string& path);
@@ -51,6 +57,8 @@ public:
     // Makes every Read of that path fail with the errno value given, as for a file the user
     // may not read; an empty path ends it. Tests run as root, which no mode bits stop.
     static void SimulateReadFailure(std::string path, int error);
+    // Makes the data folder report this many free bytes to the logs; a negative value ends it.
+    static void SimulateFreeSpace(int64_t bytes);
 };
 
 } // namespace Platform

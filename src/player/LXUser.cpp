@@ -1,6 +1,7 @@
 #include "player/LXUser.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Application.h"
@@ -17,16 +18,16 @@ bool LXUser::_initialized = false;
 bool LXUser::_dirty = false;
 bool LXUser::_writable = true;
 std::optional<MessageMap> LXUser::_msgSet;
+std::function<void()> LXUser::_saveFailureNotice;
 std::optional<DateTime> LXUser::_lastShopAdsTime, LXUser::_lastPlayTime, LXUser::_lastShareTime,
     LXUser::_lastDailyBonusTime, LXUser::_lastMessageTime;
-std::function<void()> LXUser::_cashObserver;
 
 namespace {
-// A new engine starts with no player loaded, no stage chosen and nobody watching the coins.
+// A new engine starts with no player loaded and no stage chosen.
 [[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
     LXUser::Unload();
     LXUser::StageName.clear();
-    LXUser::SetCashObserver({});
+    LXUser::SetSaveFailureNotice({});
 });
 
 constexpr int kSlots = 5;
@@ -73,9 +74,18 @@ void LXUser::MergeMessages(UserData& data) {
 void LXUser::Save() {
     if (_dirty && _initialized && _writable) {
         MergeMessages(*_data);
-        _data->SaveToLocal();
+        if (!_data->SaveToLocal()) {
+            Platform::Log::Error("[UserData] The record could not be written; progress since the "
+                                 "last save is kept in memory and written at the next save point");
+            if (auto notice = std::exchange(_saveFailureNotice, nullptr)) notice();
+            return;
+        }
     }
     _dirty = false;
+}
+
+void LXUser::SetSaveFailureNotice(std::function<void()> notice) {
+    _saveFailureNotice = std::move(notice);
 }
 
 KestrelUtil::Json LXUser::StoredJson() {
@@ -98,14 +108,9 @@ std::string LXUser::ToJsonString() {
     return KestrelUtil::RecordJson::Dump(KestrelUtil::RecordJson::Write(summary));
 }
 
-void LXUser::SetCashObserver(std::function<void()> observer) {
-    _cashObserver = std::move(observer);
-}
-
 void LXUser::SetCash(int32_t value) {
     Data().cash = std::max(value, 0);
     Touch();
-    if (_cashObserver) _cashObserver();
 }
 
 void LXUser::SetHint(int32_t value) {

@@ -20,9 +20,13 @@ public:
     // Loads the record once (UserData::LoadFromLocal); later calls do nothing.
     static void Init();
     static bool IsInitialize() { return _initialized; }
-    // Writes the record when something changed since the last save; clears the dirty flag.
-    // Never writes in a run whose stored record could not be read.
+    // Writes the record when something changed since the last save; clears the dirty flag once
+    // written (a write that fails keeps it, so the next save point tries again). Never writes
+    // in a run whose stored record could not be read.
     static void Save();
+    // Run once in a run, at the first save that cannot be written (a full disk, a read-only
+    // data folder), so that the player learns their progress is not being kept.
+    static void SetSaveFailureNotice(std::function<void()> notice);
     // The player summary for the online database, compact JSON.
     static std::string ToJsonString();
     // The record as Save would write it now, in its stored JSON form.
@@ -30,13 +34,12 @@ public:
     // Forgets the loaded record without saving, so that Init loads again (tests and tools).
     static void Unload();
 
-    // Told whenever Cash is set, so that the coin display can follow.
-    static void SetCashObserver(std::function<void()> observer);
-
     static int32_t Cash() { return Data().cash; }
-    static void SetCash(int32_t value); // a negative value is stored as 0
+    // The stored balances. Game code changes them through the Ledger, which keys, bounds and
+    // reports every change; these only store (a negative value as 0).
+    static void SetCash(int32_t value);
     static int32_t Hint() { return Data().hint; }
-    static void SetHint(int32_t value); // a negative value is stored as 0
+    static void SetHint(int32_t value);
     static int32_t RwdAdsCount() { return Data().rwd_ads_cnt; }
     static void SetRwdAdsCount(int32_t value);
     static int32_t DailyBonusCount() { return Data().daily_bonus_cnt; }
@@ -98,7 +101,7 @@ private:
     static bool _dirty;
     static bool _writable; // false when the stored record exists but could not be read
     static std::optional<MessageMap> _msgSet;
+    static std::function<void()> _saveFailureNotice; // cleared once it has run
     static std::optional<Platform::DateTime> _lastShopAdsTime, _lastPlayTime, _lastShareTime,
         _lastDailyBonusTime, _lastMessageTime;
-    static std::function<void()> _cashObserver;
 };

@@ -24,7 +24,7 @@ UserData UserData::Blank() {
 UserData::LocalRecord UserData::LoadFromLocal() {
     using Status = Platform::FileSystem::ReadResult::Status;
     std::string path = FilePath();
-    auto file = Platform::FileSystem::Read(path);
+    auto file = Platform::FileSystem::Read(path, kFileLimit);
     if (file.status == Status::Failed) {
         Platform::Log::Error("[UserData] Cannot read the stored record " + path + ": " +
                              file.error + "; playing on a blank record that is not saved");
@@ -35,7 +35,8 @@ UserData::LocalRecord UserData::LoadFromLocal() {
         fresh.SaveToLocal();
         return {std::move(fresh), true};
     }
-    auto stored = FromFileText(file.bytes);
+    // A record far larger than any player's is not decoded: it is damage, not progress.
+    auto stored = file.tooLarge ? std::nullopt : FromFileText(file.bytes);
     if (stored && stored->ValidateData()) return {std::move(*stored), true};
     // Kept for support, who can restore a player's progress from it by hand.
     auto backup = Platform::FileSystem::KeepBackup(path, file.bytes);
@@ -149,7 +150,16 @@ std::optional<UserData> UserData::FromFileText(std::string_view text) {
     auto json = decoded ? RecordJson::Parse(*decoded) : std::nullopt;
     if (!json || !json->is_object()) return std::nullopt;
     UserData data;
-    RecordJson::Read(*json, data);
+    // A member of the wrong kind ("cash":"113") would read as 0 without a word: the record does
+    // not read as its format, so it is damaged.
+    bool sound = true;
+    RecordJson::Read(*json, data,
+                     [&sound](const char* name, const KestrelUtil::Json&, const char* reason) {
+                         Platform::Log::Warning(std::string("[UserData] the stored record's ") +
+                                                name + " " + reason);
+                         sound = false;
+                     });
+    if (!sound) return std::nullopt;
     return data;
 }
 

@@ -19,6 +19,8 @@ struct UserData {
     static constexpr int32_t CHECK_FACTOR = 7919;
     // EncodeToBase64("user_data").
     static constexpr std::string_view FILE_NAME = "dQBzAGUAcgBfAGQAYQB0AGEA";
+    // The largest stored record read: a full map with thousands of gifts stays far below it.
+    static constexpr size_t kFileLimit = 16u << 20;
 
     int32_t rwd_ads_cnt = 0;
     int32_t daily_bonus_cnt = 0;

@@ -198,7 +198,8 @@ std::optional<Board> Board::Parse(std::string_view text, std::string& fault) {
 }
 
 std::string Board::FindFault() const {
-    if (rows < 1 || cols < 1) return fmt::format("the grid is {} x {}", rows, cols);
+    if (rows < 1 || cols < 1 || rows > kMaxSide || cols > kMaxSide)
+        return fmt::format("the grid is {} x {}", rows, cols);
     if (boardCharacters.size() != size_t(rows))
         return fmt::format("the grid has {} rows, not {}", boardCharacters.size(), rows);
     for (size_t r = 0; r < boardCharacters.size(); ++r) {

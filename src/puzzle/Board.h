@@ -25,6 +25,10 @@ public:
     std::set<std::u16string> foundWords;
     std::set<char16_t> letterHintsUsed;
 
+    // The widest grid a level may have: the game's stages go up to 12 x 12, and a far larger
+    // grid would stall the stage that lays it out.
+    static constexpr int32_t kMaxSide = 32;
+
     Board() = default;
 
     // Fills this board from a parsed level file, replacing every field. Reads what it finds and

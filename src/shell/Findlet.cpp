@@ -57,6 +57,15 @@ void Findlet::StartInitProcess(bool isSuccess) {
         StopStartUp();
         return;
     }
+    LXUser::SetSaveFailureNotice([] {
+        using KestrelUtil::ExtensionMethod;
+        auto* alert = MetaGame::PopupManager::ShowPopup<MetaGame::PopupAlert>();
+        if (!alert) return;
+        if (alert->m_Title) alert->m_Title->SetText("");
+        if (alert->m_Contents) alert->m_Contents->SetText(ExtensionMethod::Locale("SAVE_FAILED"));
+        if (alert->m_Label_BtnOK)
+            alert->m_Label_BtnOK->SetText(ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
+    });
     LXUser::Init();
     _adsStarting = true;
     StartRoutine(Co_InitProcess());

@@ -12,13 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto& store = Platform::Core::Prefs();
     store.Read(text);
-    for (auto& [key, value] : store.values().items()) {
+    const auto kept = store.Snapshot();
+    for (auto& [key, value] : kept.items()) {
         Platform::PlayerPrefs::GetInt(key, 7);
         Platform::PlayerPrefs::GetFloat(key, 7);
         Platform::PlayerPrefs::GetString(key, "x");
     }
     Platform::PlayerPrefs::SetInt("IsMuteBGM", 1);
     if (!Platform::PlayerPrefs::Snapshot().is_object()) __builtin_trap();
-    (void)store.values().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    (void)store.Snapshot().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     return 0;
 }

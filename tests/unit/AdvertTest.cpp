@@ -328,7 +328,7 @@ TEST_F(AnalyticsTest, EventsCarryTheirExactNamesAndParameters) {
     GameAnalytics::Analytics_RewardExtra(App::Analytics_UIFunnel::message);
     GameAnalytics::Analytics_UiClick(App::Analytics_UI_PATH::stage_clear);
     GameAnalytics::Analytics_PurchaseNextStageDay(App::Analytics_UIFunnel::main, "4x4_3");
-    GameAnalytics::Analytics_GiftTimer(7);
+    GameAnalytics::Analytics_GiftTimer("cr_winter"); // ids are texts, written as they are
     GameAnalytics::Analytics_EarnVirtualCurrency("CASH", 120);
     GameAnalytics::Analytics_SpendVirtualCurrency("HINT", 1);
     EXPECT_EQ(TakeEvents(), Json::parse(R"([
@@ -339,7 +339,7 @@ TEST_F(AnalyticsTest, EventsCarryTheirExactNamesAndParameters) {
         {"name": "ui_click_stage_clear", "params": {}},
         {"name": "stage_next_purchase_day", "params": {"stage": "4x4_3"}},
         {"name": "stage_next_purchase_main", "params": {}},
-        {"name": "gift_timer_tier_7", "params": {}},
+        {"name": "gift_timer_tier_cr_winter", "params": {}},
         {"name": "earn_virtual_currency", "params": {"virtual_currency_name": "CASH", "value": 120}},
         {"name": "spend_virtual_currency", "params": {"item_name": "HINT", "value": 1}}
     ])"));
@@ -350,7 +350,7 @@ TEST_F(AnalyticsTest, EventsCarryTheirExactNamesAndParameters) {
 TEST_F(AnalyticsTest, WithoutAnEndpointEventsAreAppendedToTheFile) {
     GameAnalytics::Analytics_StageClear("8x8_1", false);
     recorder->Flush();
-    GameAnalytics::Analytics_GiftTimer(7);
+    GameAnalytics::Analytics_GiftTimer("7");
     recorder->Flush();
     auto file = Platform::FileSystem::ReadFile(
         Platform::FileSystem::DataPath(AnalyticsUploader::kFileName));

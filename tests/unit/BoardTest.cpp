@@ -99,6 +99,19 @@ std::string Edit(const std::string& from, const std::string& to) {
     return text.replace(at, from.size(), to);
 }
 
+// A consistent grid of side n, every cell an A, with no words.
+std::string SquareGrid(int n) {
+    std::string row = "[";
+    for (int c = 0; c < n; ++c)
+        row += c ? ",\"A\"" : "\"A\"";
+    row += "]";
+    std::string grid;
+    for (int r = 0; r < n; ++r)
+        grid += (r ? "," : "") + row;
+    return "{\"rows\": " + std::to_string(n) + ", \"cols\": " + std::to_string(n) +
+           ", \"words\": [], \"boardCharacters\": [" + grid + "], \"wordPlacements\": []}";
+}
+
 class BadLevelTest : public ::testing::TestWithParam<BadLevel> {};
 
 TEST_P(BadLevelTest, IsRefusedWithItsReason) {
@@ -131,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
             "ZeroGrid",
             R"({"rows": 0, "cols": 0, "words": [], "boardCharacters": [], "wordPlacements": []})",
             "the grid is 0 x 0"},
+        // Whole and consistent, but far beyond any stage: it would stall the stage's layout.
+        BadLevel{"HugeGrid", SquareGrid(300), "the grid is 300 x 300"},
         BadLevel{"LeavesTheGrid",
                  Edit(R"("row": 0, "col": 1, "h": 0)", R"("row": 1, "col": 1, "h": 0)"),
                  "the placement of \"ANT\" leaves the grid"},

@@ -176,6 +176,21 @@ TEST_F(DailyBonusTest, TapOnTheClaimedGiftDoesNothing) {
     EXPECT_EQ(LXUser::DailyBonusCount(), 1);
 }
 
+TEST_F(DailyBonusTest, AfterTheLastDayTheGiftIsStillOncePerDay) {
+    OnlyPrize(1, 10);
+    LXUser::SetLastPlayDay(500); // the map is done: the main screen shows coming soon
+    MetaGame::UIController::Refresh();
+    ASSERT_TRUE(GiftAvailable());
+    Press("MetaGame.UIController.OnClickDailyBonus");
+    Press("PopupRewardAlert.OnClose");
+    Press("PopupAlert.OnOk");
+    Frames(30);
+    // A restart draws the main screen afresh, its gift button as the scene has it.
+    MetaGame::UIController::singleton->m_GiftOn->SetActive(true);
+    MetaGame::UIController::Refresh();
+    EXPECT_FALSE(GiftAvailable());
+}
+
 class DailyBonusCountdownTest : public DataTest {};
 
 TEST_F(DailyBonusCountdownTest, CountsTowardsADayAfterTheClaimAndEndsAtMidnight) {

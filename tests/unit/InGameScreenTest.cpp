@@ -16,6 +16,7 @@
 #include "ingame/WordBalloon.h"
 #include "ingame/WordContainer.h"
 #include "kestrel/ExtensionMethod.h"
+#include "meta/TopHud.h"
 #include "platform/Animator.h"
 #include "platform/Image.h"
 #include "platform/Inspector.h"
@@ -305,6 +306,11 @@ TEST_F(InGameScreenTest, HintPurchaseChargesOnlyWhatThePlayerCanPay) {
     EXPECT_EQ(LXUser::Hint(), 3);
     EXPECT_EQ(Header().m_HintCount->text(), "3");
     EXPECT_FALSE(UIController::HintMode()); // buying uses no hint
+    // The purchase ends as its popup's close does: once the coins have counted down, the strip
+    // no longer lies over the header and its quit button.
+    Seconds(1);
+    ASSERT_NE(MetaGame::TopHud::singleton, nullptr);
+    EXPECT_FALSE(MetaGame::TopHud::singleton->m_Obj->activeInHierarchy());
 
     LXUser::SetHint(0);
     LXUser::SetCash(29);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "CaseName.h"
@@ -13,6 +14,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/WebRequest.h"
 #include "platform/core/Services.h"
+#include "player/Ledger.h"
 
 namespace {
 
@@ -118,6 +120,29 @@ TEST_F(InboxDataTest, AServerMessagePaysOnceAfterItsNodeIsDeleted) {
     EXPECT_FALSE(Accept("never-fetched"));
 }
 
+TEST_F(InboxDataTest, AServerGiftIsOnDiskAsSoonAsItsMessageIsGoneAndNeverPaidAgain) {
+    Serve();
+    int before = LXUser::Cash();
+    ASSERT_TRUE(Accept("m1"));
+    // The process dies now, with the reward popup still open: the coins are already saved.
+    Ledger::Reset();
+    LXUser::Unload();
+    LXUser::Init();
+    EXPECT_EQ(LXUser::Cash(), before + 50);
+    // The server sends the taken message again after the restart: it is not paid again.
+    EXPECT_FALSE(Accept("m1"));
+    EXPECT_EQ(LXUser::Cash(), before + 50);
+}
+
+TEST_F(InboxDataTest, AServerGiftOfANegativeAmountTakesNothing) {
+    Serve();
+    ServerData::singleton().messageList[0].cash = -50;
+    int before = LXUser::Cash();
+    EXPECT_FALSE(Accept("m1"));
+    EXPECT_EQ(LXUser::Cash(), before);
+    EXPECT_FALSE(LogsWith("[Ledger] refused a grant of -50").empty());
+}
+
 TEST_F(InboxDataTest, AFailedDeletePaysNothing) {
     Serve("500");
     int before = LXUser::Cash();
@@ -170,6 +195,57 @@ TEST_P(ConnectRewardTest, BecomesALocalGiftOnceInsideItsWindow) {
         EXPECT_EQ(m->tm, "2026-12-23 10:00:00");
         EXPECT_EQ(m->expire_day, 7);
     }
+}
+
+TEST_F(InboxDataTest, AConnectRewardsMarkIsOnDiskBeforeItsGift) {
+    Server::Data::ConnectReward reward;
+    reward.id = "cr_winter";
+    reward.begin = "2026-12-01 00:00:00";
+    reward.end = "2026-12-31 00:00:00";
+    reward.cash = 100;
+    ServerData::singleton().connectReward = {{reward.id, reward}};
+    App::AppCommon::SetConnectRewardMsg();
+    std::ifstream prefs(dataDir + "/prefs.json");
+    std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"cr_winter\": 1"), std::string::npos) << text;
+    LXUser::Unload();
+    LXUser::Init();
+    EXPECT_TRUE(LXUser::Messages().ContainsKey("cr_winter"));
+}
+
+TEST_F(InboxDataTest, AConnectRewardWaitsWhileALocalGiftHoldsItsId) {
+    Server::Data::ConnectReward reward;
+    reward.id = "1";
+    reward.begin = "2026-12-01 00:00:00";
+    reward.end = "2026-12-31 00:00:00";
+    reward.cash = 100;
+    ServerData::singleton().connectReward = {{reward.id, reward}};
+    Message local;
+    local.id = "1";
+    local.type = int32_t(Message::EType::REWARD_ATTEND);
+    local.hint = 1;
+    LXUser::Messages().Remove("1");
+    LXUser::Messages().Add(local);
+    App::AppCommon::SetConnectRewardMsg();
+    EXPECT_EQ(Platform::PlayerPrefs::GetInt("1", 0), 0) << "marked given, yet not given";
+    EXPECT_EQ(LXUser::Messages().Find("1")->type, local.type);
+
+    LXUser::Messages().Remove("1"); // the gift is taken; the next start gives the reward
+    App::AppCommon::SetConnectRewardMsg();
+    EXPECT_EQ(LXUser::Messages().Find("1")->cash, 100);
+}
+
+TEST_F(InboxDataTest, MarksOfRewardsThatHaveEndedAreDropped) {
+    Server::Data::ConnectReward reward;
+    reward.id = "cr_autumn";
+    reward.begin = "2026-10-01 00:00:00";
+    reward.end = "2026-11-01 00:00:00";
+    reward.cash = 100;
+    ServerData::singleton().connectReward = {{reward.id, reward}};
+    Platform::PlayerPrefs::SetInt("cr_autumn", 1);
+    App::AppCommon::SetConnectRewardMsg();
+    EXPECT_FALSE(Platform::PlayerPrefs::HasKey("cr_autumn"));
+    EXPECT_FALSE(LXUser::Messages().ContainsKey("cr_autumn"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

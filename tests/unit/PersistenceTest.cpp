@@ -43,6 +43,23 @@ TEST_F(PersistenceTest, PreferencesKeepTheirTypesAcrossARestart) {
     EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
 }
 
+// The store is read as it streams past: nested values and other kinds are dropped, a key given
+// twice keeps its last value in its first place, and the file keeps the keys' order.
+TEST_F(PersistenceTest, AStoreFileReadsInOrderWithItsLastValues) {
+    Core::EngineCore::Destroy();
+    WriteData("prefs.json", R"({"b": 1, "nested": {"x": 1}, "a": "text", "list": [1, 2],
+                                "flag": true, "b": 2, "gone": 5, "c": 0.5})");
+    StartEngine();
+    PlayerPrefs::DeleteKey("gone");
+    PlayerPrefs::SetInt("d", 4);
+    EXPECT_EQ(PlayerPrefs::Snapshot().dump(), R"({"b":2,"a":"text","c":0.5,"d":4})");
+    PlayerPrefs::Save();
+    Restart();
+    EXPECT_EQ(PlayerPrefs::Snapshot().dump(), R"({"b":2,"a":"text","c":0.5,"d":4})");
+    PlayerPrefs::SetInt("gone", 6); // a key erased and set again comes last
+    EXPECT_EQ(PlayerPrefs::Snapshot().dump(), R"({"b":2,"a":"text","c":0.5,"d":4,"gone":6})");
+}
+
 // The store's file is JSON, which cannot hold malformed UTF-8: such a text used to make every
 // later save throw, the one at quit included.
 TEST_F(PersistenceTest, ATextWithMalformedBytesIsKeptReplacedAndStillSaves) {
@@ -215,6 +232,15 @@ TEST_F(PersistenceTest, TheWindowLogWritesFaultsToTheConsoleAndEveryLineToItsFil
               "log: Backend_Init\nwarning: a slow frame\nerror: a broken table\nlog: " + bulk +
                   "\n");
     EXPECT_EQ(FileSystem::ReadFile(dataDir + "/findlet.log"), "log: " + bulk + "\n");
+}
+
+// On a nearly full disk the logs stop short of the space the player's record needs.
+TEST_F(PersistenceTest, LogsLeaveTheLastSpaceOfTheFolderToTheRecord) {
+    FileSystem::SimulateFreeSpace(int64_t(FileSystem::kLogReserve) + 8);
+    EXPECT_TRUE(FileSystem::AppendToLog(dataDir + "/log.txt", "short\n", 1024));
+    EXPECT_FALSE(FileSystem::AppendToLog(dataDir + "/log.txt", "a longer line\n", 1024));
+    FileSystem::SimulateFreeSpace(-1);
+    EXPECT_EQ(FileSystem::ReadFile(dataDir + "/log.txt"), "short\n");
 }
 
 TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {

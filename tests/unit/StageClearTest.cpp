@@ -82,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"day 3 stage 1", 3, 1, 0, true, false, false, false, false, kBeside},
         LayoutCase{"day 3 stage 2", 3, 2, 30, false, true, true, false, true, kBeside},
         LayoutCase{"day 3 stage 3", 3, 3, 30, false, true, true, false, false, kBeside},
-        LayoutCase{"day 3 stage 4", 3, 4, 2147483647, false, false, true, true, false, kBeside}),
+        LayoutCase{"day 3 stage 4", 3, 4, 2147483647, false, false, true, true, false, kBeside},
+        // The map's last day has no next day to open by video.
+        LayoutCase{"last day stage 4", 499, 4, 2147483647, false, false, true, false, false,
+                   Vec2{0, -540}}),
     NameOfCase<LayoutCase>);
 
 TEST_F(StageClearTest, TheNoticeNamesTheResetHour) {
@@ -106,18 +109,40 @@ TEST_F(StageClearTest, ReplayLeavesOnlyTheWayOut) {
     EXPECT_FALSE(Shown(p->m_PlayFreeBtn) || Shown(p->m_PlayExtraBtn) || Shown(p->m_BtnAD));
     EXPECT_TRUE(Shown(p->m_ExitBtnT));
     EXPECT_EQ(p->m_ExitBtnT->anchoredPosition, (Vec2{0, -540}));
+    EXPECT_TRUE(Shown(p->m_BonusBtn));
+
+    // Nothing won, nothing to double: no video is offered for it.
+    p->OnClose();
+    Frames(30);
+    p = PopupManager::ShowPopup<PopupStageClear>();
+    p->SetReward(0, 0);
+    p->SetExitOnlyState(true);
+    EXPECT_FALSE(Shown(p->m_BonusBtn));
 }
 
 TEST_F(StageClearTest, ContinueChargesMarksTheStagePaidAndCountsThePaidPlay) {
     LXUser::SetCash(100);
     LXUser::SetPlayCount(7);
     auto* p = Open(3, 3, 10, 0, 30); // +10
+    Seconds(1);
     Press("PopupStageClear.OnRight");
-    Seconds(1); // the charge follows the next stage starting
+    // Charged at once, counting down on the strip before the next stage covers it.
+    EXPECT_EQ(LXUser::Cash(), 80);
+    EXPECT_TRUE(Shown(TopHud::singleton->m_Obj));
+    EXPECT_EQ(TopHud::singleton->m_Fx->text(), "-30");
+    Seconds(1);
     EXPECT_EQ(LXUser::Cash(), 80);
     EXPECT_EQ(LXUser::GetPlayMap(3, 4), StageStatus::paid);
     EXPECT_EQ(LXUser::PaidPlayCount(), 7);
     EXPECT_FALSE(p->IsOnTop());
+}
+
+TEST_F(StageClearTest, AContinueToAStageThatCannotBeStartedChargesNothing) {
+    LXUser::SetCash(100);
+    Open(600, 3, 10, 0, 30); // a day past the map: there is no level for it
+    Press("PopupStageClear.OnRight");
+    Seconds(1);
+    EXPECT_EQ(LXUser::Cash(), 110);
 }
 
 TEST_F(StageClearTest, ShortOfCoinsOpensTheNoCoinPopupAndChargesNothing) {
@@ -192,7 +217,8 @@ TEST_F(StageClearTest, ClosingAfterEverySixthPlayAsksForAReviewUntilTheRateButto
         Open(3, 0, 10, 0, 0);
         Press("PopupStageClear.OnClose");
         Seconds(0.5);
-        EXPECT_EQ(Top(), c.prompt ? "PopupConfirm" : "") << c.playCount << (c.asked ? " asked" : "");
+        EXPECT_EQ(Top(), c.prompt ? "PopupConfirm" : "")
+            << c.playCount << (c.asked ? " asked" : "");
         while (!Stack().empty()) {
             PopupManager::HidePopup();
             Seconds(0.5);

@@ -6,6 +6,7 @@
 #include "MetaFixture.h"
 #include "meta/TopHud.h"
 #include "platform/Text.h"
+#include "player/Ledger.h"
 
 using MetaGame::TopHud;
 
@@ -15,6 +16,16 @@ class TopHudTest : public MetaFixture {
 protected:
     TopHud* hud() { return TopHud::singleton; }
     std::string CashText() { return hud()->m_Cash->text(); }
+    // Changes the balance as the game does, through the ledger.
+    void ChangeCashTo(int value) {
+        static int serial = 0;
+        std::string key = "hud-test#" + std::to_string(++serial);
+        int change = value - LXUser::Cash();
+        if (change >= 0)
+            Ledger::Pay({key, Currency::Coins, change});
+        else
+            Ledger::Charge(key, Currency::Coins, -change);
+    }
 };
 
 TEST_F(TopHudTest, FirstRefreshShowsTheBalanceWithoutCounting) {
@@ -40,10 +51,10 @@ class TopHudChange : public TopHudTest, public ::testing::WithParamInterface<Cha
 
 TEST_P(TopHudChange, CountsToTheNewBalanceInHalfASecond) {
     const ChangeCase& c = GetParam();
-    LXUser::SetCash(c.from);
+    ChangeCashTo(c.from);
     TopHud::Show(0);
     Frames(40); // any earlier count has ended
-    LXUser::SetCash(c.to);
+    ChangeCashTo(c.to);
     EXPECT_TRUE(hud()->m_Fx->enabled());
     EXPECT_EQ(hud()->m_Fx->text(), c.label);
     EXPECT_EQ(hud()->m_Fx->color.ToHex().substr(0, 7), c.colour);
@@ -66,7 +77,7 @@ TEST_F(TopHudTest, HiddenDuringACountTheStripGoesWhenTheCountEnds) {
     LXUser::SetCash(100);
     TopHud::Show(0);
     Frames(40);
-    LXUser::SetCash(160);
+    ChangeCashTo(160);
     Frames(5);
     TopHud::Hide();
     EXPECT_TRUE(Shown(hud()->m_Obj));
@@ -77,8 +88,8 @@ TEST_F(TopHudTest, HiddenDuringACountTheStripGoesWhenTheCountEnds) {
 
 TEST_F(TopHudTest, ChangesWhileHiddenShowLaterWithoutCounting) {
     TopHud::Hide();
-    LXUser::SetCash(500);
-    LXUser::SetCash(20);
+    ChangeCashTo(500);
+    ChangeCashTo(20);
     TopHud::Show(0);
     EXPECT_EQ(CashText(), "20");
     EXPECT_FALSE(hud()->m_Fx->enabled());

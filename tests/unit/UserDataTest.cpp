@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "TestEngine.h"
@@ -15,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Inspector.h"
 #include "platform/PlayerPrefs.h"
+#include "player/Ledger.h"
 #include "player/PlayerClasses.h"
 
 using KestrelUtil::ExtensionMethod;
@@ -250,6 +252,9 @@ TEST_F(UserDataTest, DamagedRecordBecomesABlankRecordWrittenAtOnce) {
     tampered["cash"] = 999999;
     Json typed = ValidRecordJson(100, 3, 0, 0);
     typed["hint"] = "3"; // text where a number belongs: reads as 0, and the check fails
+    // Coins outside the check (no paid play) as text: the check passes, the type does not.
+    Json textCoins = ValidRecordJson(100, 3, 0, 0);
+    textCoins["cash"] = "113";
     std::string valid = ExtensionMethod::EncodeToBase64(ValidRecordJson(100, 3, 0, 0).dump());
     struct Case {
         const char* what;
@@ -257,6 +262,7 @@ TEST_F(UserDataTest, DamagedRecordBecomesABlankRecordWrittenAtOnce) {
     } cases[] = {
         {"edited coins", ExtensionMethod::EncodeToBase64(tampered.dump())},
         {"wrong type", ExtensionMethod::EncodeToBase64(typed.dump())},
+        {"coins as text", ExtensionMethod::EncodeToBase64(textCoins.dump())},
         {"not Base64", "this is not a record"},
         {"truncated", valid.substr(0, valid.size() / 2)},
         {"odd length", valid.substr(0, valid.size() - 1)},
@@ -371,14 +377,10 @@ TEST_F(UserDataTest, CheckCoversOnlyFourFieldsWithWrapAround) {
 
 TEST_F(UserDataTest, PropertiesClampAndStamp) {
     LXUser::Init();
-    int refreshed = 0;
-    LXUser::SetCashObserver([&refreshed] { ++refreshed; });
     LXUser::SetCash(-5);
     EXPECT_EQ(LXUser::Cash(), 0);
-    EXPECT_EQ(refreshed, 1);
     LXUser::SetHint(LXUser::Hint() - 10);
     EXPECT_EQ(LXUser::Hint(), 0);
-    LXUser::SetCashObserver(nullptr);
 
     clock->now = DateTime::FromCivil(2027, 2, 3, 4, 5, 6);
     LXUser::SetDailyBonusCount(LXUser::DailyBonusCount() + 1);
@@ -420,6 +422,26 @@ TEST_F(UserDataTest, SaveWritesOnlyWhatChanged) {
     EXPECT_TRUE(std::filesystem::exists(RecordPath()));
     Restart();
     EXPECT_EQ(LXUser::Cash(), 130);
+}
+
+// A disk that refuses the record (full, read-only; here a folder in the file's place) keeps the
+// change in memory for the next save point, and the player is told once.
+TEST_F(UserDataTest, ASaveThatCannotBeWrittenIsToldOnceAndTriedAgain) {
+    LXUser::Init();
+    int told = 0;
+    LXUser::SetSaveFailureNotice([&told] { ++told; });
+    std::filesystem::remove(RecordPath());
+    std::filesystem::create_directory(RecordPath());
+    LXUser::SetCash(321);
+    LXUser::Save();
+    LXUser::Save();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(LogsWith("[UserData] The record could not be written").size(), 2u);
+    std::filesystem::remove(RecordPath());
+    LXUser::Save(); // the disk has room again: the change was kept for it
+    LXUser::Unload();
+    LXUser::Init();
+    EXPECT_EQ(LXUser::Cash(), 321);
 }
 
 TEST_F(UserDataTest, SaveWritesTheMessageMapBack) {
@@ -478,7 +500,7 @@ TEST_F(UserDataTest, ANewEngineForgetsEveryGameHolder) {
     LXUser::SetCash(40);
     LXUser::StageName = "4x4_1";
     int observed = 0;
-    LXUser::SetCashObserver([&observed] { ++observed; });
+    Ledger::Watch([&observed](const LedgerEntry&) { ++observed; });
     Statics::Locale::SetCurrentLanguage(App::ELanguage::Ko);
     ServerStatic::initialized = true;
 
@@ -487,6 +509,6 @@ TEST_F(UserDataTest, ANewEngineForgetsEveryGameHolder) {
     EXPECT_TRUE(LXUser::StageName.empty());
     EXPECT_EQ(Statics::Locale::CurrentLanguage(), App::ELanguage::None);
     EXPECT_FALSE(ServerStatic::initialized);
-    LXUser::SetCash(5);
-    EXPECT_EQ(observed, 0) << "the last engine's coin observer was called";
+    Ledger::Pay({"after-restart", Currency::Coins, 5});
+    EXPECT_EQ(observed, 0) << "the last engine's ledger watcher was called";
 }

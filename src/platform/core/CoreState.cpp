@@ -1,5 +1,7 @@
 #include "platform/core/CoreState.h"
 
+#include <functional>
+
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/core/EngineCore.h"
@@ -12,9 +14,63 @@ EngineState& State() {
     return detached;
 }
 
+namespace {
+// Collects the top-level numbers and texts of a JSON object as they stream past, without
+// building the document: an ordered object would search its keys on every insert.
+class TopLevelValues : public nlohmann::json_sax<PrefsStore::Value> {
+public:
+    using Value = PrefsStore::Value;
+    explicit TopLevelValues(std::function<void(std::string, Value)> put) : put_(std::move(put)) {}
+
+    bool null() override { return Scalar(nullptr, false); }
+    bool boolean(bool) override { return Scalar(nullptr, false); }
+    bool number_integer(number_integer_t v) override { return Scalar(v, true); }
+    bool number_unsigned(number_unsigned_t v) override { return Scalar(v, true); }
+    bool number_float(number_float_t v, const string_t&) override { return Scalar(v, true); }
+    bool string(string_t& v) override { return Scalar(v, true); }
+    bool binary(binary_t&) override { return Scalar(nullptr, false); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool key(string_t& v) override {
+        if (depth_ == 1) key_ = std::move(v);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+    bool isObject() const { return object_; }
+
+private:
+    bool Scalar(Value v, bool kept) {
+        if (depth_ == 0) return false; // a bare value is not a store
+        if (depth_ == 1 && kept) put_(std::move(key_), std::move(v));
+        return true;
+    }
+    bool Open(bool object) {
+        if (depth_ == 0) {
+            if (!object) return false;
+            object_ = true;
+        }
+        ++depth_;
+        return true;
+    }
+    bool Close() {
+        --depth_;
+        return true;
+    }
+
+    std::function<void(std::string, Value)> put_;
+    std::string key_;
+    int depth_ = 0;
+    bool object_ = false;
+};
+} // namespace
+
 void PrefsStore::Open(const std::string& path) {
     path_ = path;
-    values_ = nlohmann::ordered_json::object();
+    Clear();
     changed_ = false;
     writable_ = true;
     auto file = FileSystem::Read(path);
@@ -33,22 +89,23 @@ void PrefsStore::Open(const std::string& path) {
 }
 
 bool PrefsStore::Read(std::string_view text) {
-    values_ = nlohmann::ordered_json::object();
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    Clear();
+    changed_ = false;
+    TopLevelValues values(
+        [this](std::string key, Value value) { Put(std::move(key), std::move(value)); });
+    if (!Value::sax_parse(text, &values) || !values.isObject()) {
+        Clear();
         // Rewritten at the next save, so the damage does not outlive this run.
         changed_ = true;
         return false;
     }
-    for (auto& [key, value] : parsed.items())
-        if (value.is_number() || value.is_string()) values_[key] = value;
     return true;
 }
 
 void PrefsStore::Close() {
     Flush();
     path_.clear();
-    values_ = nlohmann::ordered_json::object();
+    Clear();
     changed_ = false;
     writable_ = true;
 }
@@ -56,11 +113,55 @@ void PrefsStore::Close() {
 void PrefsStore::Flush() {
     if (!changed_ || path_.empty() || !writable_) return;
     if (FileSystem::WriteFileAtomic(
-            path_,
-            values_.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n"))
+            path_, Snapshot().dump(2, ' ', false, Value::error_handler_t::replace) + "\n"))
         changed_ = false;
     else
         Log::Error("Could not write the preferences file " + path_);
+}
+
+const PrefsStore::Value* PrefsStore::Find(std::string_view key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+void PrefsStore::Put(std::string key, Value value) {
+    if (auto it = index_.find(key); it != index_.end()) {
+        entries_[it->second].second = std::move(value);
+        return;
+    }
+    index_.emplace(key, entries_.size());
+    entries_.emplace_back(std::move(key), std::move(value));
+}
+
+void PrefsStore::Set(std::string_view key, Value value) {
+    if (const Value* old = Find(key); old && *old == value) return;
+    Put(std::string(key), std::move(value));
+    changed_ = true;
+}
+
+void PrefsStore::Erase(std::string_view key) {
+    auto it = index_.find(key);
+    if (it == index_.end()) return;
+    entries_[it->second].second = Value(Value::value_t::discarded);
+    index_.erase(it);
+    changed_ = true;
+}
+
+void PrefsStore::Clear() {
+    if (!entries_.empty()) changed_ = true;
+    entries_.clear();
+    index_.clear();
+}
+
+PrefsStore::Value PrefsStore::Snapshot() const {
+    Value out = Value::object();
+    // Appended straight to the object's list: the keys are already unique.
+    auto& list = static_cast<std::vector<std::pair<const std::string, Value>>&>(
+        out.get_ref<Value::object_t&>());
+    list.reserve(index_.size());
+    for (const auto& [key, value] : entries_)
+        if (!value.is_discarded()) list.emplace_back(key, value);
+    return out;
 }
 
 } // namespace Platform::Core

@@ -8,6 +8,9 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,24 +29,41 @@ struct ClockState {
     int64_t frameCount = 0;
 };
 
-// The preference store's content and its file.
+// The preference store's content and its file. Keys keep the order they were added in (the
+// file is written so), and a hash index finds them, so that loading and lookups stay linear
+// however many keys the file holds.
 class PrefsStore {
 public:
+    using Value = nlohmann::ordered_json;
+
     // Reads the file. Damaged content: defaults, a backup of it and an error line. A file that
     // exists but cannot be read: defaults and an error line, and this run never writes it.
     void Open(const std::string& path);
     // Takes the store's content from a file's text; false (and an empty store that the next
     // flush rewrites) when the text is not a JSON object. Values other than numbers and texts
-    // are dropped.
+    // are dropped; of a key given twice the last value counts.
     bool Read(std::string_view text);
     void Close();
-    nlohmann::ordered_json& values() { return values_; }
-    void MarkChanged() { changed_ = true; }
     void Flush(); // writes atomically when changed
+    void MarkChanged() { changed_ = true; }
+
+    const Value* Find(std::string_view key) const;
+    void Set(std::string_view key, Value value); // marks the store changed when the value is new
+    void Erase(std::string_view key);
+    void Clear();
+    Value Snapshot() const; // every key with its value, in stored order
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    void Put(std::string key, Value value);
+
     std::string path_;
-    nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+    // In the order added; an erased key leaves a discarded value, skipped when written.
+    std::vector<std::pair<std::string, Value>> entries_;
+    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
     bool changed_ = false;
     bool writable_ = true;
 };

@@ -1,11 +1,14 @@
 #include "platform/FileSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "platform/Log.h"
@@ -41,6 +44,18 @@ struct SimulatedFailure {
 SimulatedFailure& Simulated() {
     static SimulatedFailure s;
     return s;
+}
+
+// Free space as tests set it; none: the folder's own.
+std::atomic<int64_t> simulatedFreeBytes{-1};
+
+// The bytes still free in the folder that holds path; unknown counts as plenty.
+uint64_t FreeBytesNear(const std::string& path) {
+    if (int64_t simulated = simulatedFreeBytes.load(); simulated >= 0) return uint64_t(simulated);
+    struct statvfs fs {};
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return UINT64_MAX;
+    return uint64_t(fs.f_bavail) * uint64_t(fs.f_frsize);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -101,7 +116,7 @@ void FileSystem::OpenDataFolder(const std::string& folder) {
                   " temporary files of unfinished writes from " + folder);
 }
 
-FileSystem::ReadResult FileSystem::Read(const std::string& path) {
+FileSystem::ReadResult FileSystem::Read(const std::string& path, size_t limit) {
     ReadResult result;
     auto fail = [&result](std::string error) {
         result.status = ReadResult::Status::Failed;
@@ -125,10 +140,14 @@ FileSystem::ReadResult FileSystem::Read(const std::string& path) {
         ::close(fd);
         return fail("not a regular file");
     }
-    result.bytes.reserve(size_t(st.st_size));
+    result.bytes.reserve(std::min(size_t(st.st_size), limit));
     char buffer[65536];
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (result.bytes.size() >= limit) {
+            result.tooLarge = ::read(fd, buffer, 1) > 0;
+            break;
+        }
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - result.bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int error = errno;
@@ -181,6 +200,8 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
 
 bool FileSystem::AppendToLog(const std::string& path, std::string_view text, size_t limit) {
     text = text.substr(0, limit);
+    // A log never takes the last space of the folder: the player's record needs it more.
+    if (FreeBytesNear(path) < kLogReserve + text.size()) return false;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return false;
@@ -211,6 +232,10 @@ bool FileSystem::Exists(const std::string& path) {
 
 bool FileSystem::Remove(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
+}
+
+void FileSystem::SimulateFreeSpace(int64_t bytes) {
+    simulatedFreeBytes = bytes;
 }
 
 void FileSystem::SimulateReadFailure(std::string path, int error) {

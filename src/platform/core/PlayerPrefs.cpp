@@ -7,16 +7,10 @@ namespace Platform {
 
 namespace {
 const nlohmann::ordered_json* Lookup(std::string_view key) {
-    auto& v = Core::Prefs().values();
-    auto it = v.find(key);
-    return it == v.end() ? nullptr : &*it;
+    return Core::Prefs().Find(key);
 }
 void Store(std::string_view key, nlohmann::ordered_json value) {
-    auto& v = Core::Prefs().values();
-    auto it = v.find(key);
-    if (it != v.end() && *it == value) return;
-    v[std::string(key)] = std::move(value);
-    Core::Prefs().MarkChanged();
+    Core::Prefs().Set(key, std::move(value));
 }
 } // namespace
 
@@ -54,15 +48,11 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    auto& v = Core::Prefs().values();
-    auto it = v.find(key);
-    if (it == v.end()) return;
-    v.erase(it);
-    Core::Prefs().MarkChanged();
+    Core::Prefs().Erase(key);
 }
 
 void PlayerPrefs::DeleteAll() {
-    Core::Prefs().values() = nlohmann::ordered_json::object();
+    Core::Prefs().Clear();
     Core::Prefs().MarkChanged();
 }
 
@@ -71,7 +61,7 @@ void PlayerPrefs::Save() {
 }
 
 nlohmann::ordered_json PlayerPrefs::Snapshot() {
-    return Core::Prefs().values();
+    return Core::Prefs().Snapshot();
 }
 
 } // namespace Platform

@@ -134,7 +134,7 @@ void PopupStageClear::ShowDayClosingNotice() {
     const std::string& hour = GameSystems::Get(GameSystems::ID::PLAY_RESET_TIME_HOUR);
     if (auto at = text.find("{time}"); at != std::string::npos) text.replace(at, 6, hour);
     // The alert is shared: a title from its last use would not belong here.
-    Say(alert->m_Title, "");
+    Say(alert->m_Title, ExtensionMethod::Locale("STAGECLEAR_DAY_DONE_TITLE"));
     Say(alert->m_Contents, text);
     Say(alert->m_Label_BtnOK, ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
 }

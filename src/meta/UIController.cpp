@@ -13,7 +13,6 @@
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
 #include "app/SoundManager.h"
-#include "app/TextCase.h"
 #include "data/GameSystems.h"
 #include "data/Mission.h"
 #include "data/ServerData.h"
@@ -25,6 +24,7 @@
 #include "meta/DailyBonusCountdown.h"
 #include "meta/DayRollover.h"
 #include "meta/PlayFlow.h"
+#include "meta/PopupCashShop.h"
 #include "meta/PopupMessageBox.h"
 #include "meta/PopupStageClear.h"
 #include "meta/PopupTutorial.h"
@@ -133,6 +133,8 @@ void UIController::Awake() {
     singleton = this;
     _flow = std::make_unique<Flow>();
     PlayFlow::current = _flow.get();
+    // The speaker follows the music switch at once, also when the settings turn it.
+    SoundManager::SetMuteObserver([this] { RefreshSoundButtons(); });
 }
 
 // The main screen itself waits, hidden, for start-up to show it (ShowTitle) once the tables and
@@ -144,7 +146,10 @@ void UIController::OnEnable() {
 
 void UIController::OnDestroy() {
     if (PlayFlow::current == _flow.get()) PlayFlow::current = nullptr;
-    if (singleton == this) singleton = nullptr;
+    if (singleton == this) {
+        singleton = nullptr;
+        SoundManager::SetMuteObserver({});
+    }
 }
 
 void UIController::ShowTitle() {
@@ -165,14 +170,34 @@ void UIController::ShowTitle() {
 
 // Once today's free stages are used up and nothing was paid for the next one, the coins that
 // could buy it are shown instead of the banner.
+// The main screen shows the balance itself, beside the inbox, so the top HUD's strip would
+// only repeat it; the banner still gives way once today's free stages are used up.
 void UIController::ApplyTitleHud() {
-    if (LXUser::PaidPlayCount() == LXUser::PlayCount() || LXUser::TodayPlayCount() < 3) {
-        TopHud::Hide();
-        if (auto* app = App::AppCommon::instance) app->ShowAdBanner();
-    } else {
-        TopHud::Show(0);
-        if (auto* app = App::AppCommon::instance) app->HideAdBanner();
-    }
+    TopHud::Hide();
+    auto* app = App::AppCommon::instance;
+    if (!app) return;
+    if (LXUser::PaidPlayCount() == LXUser::PlayCount() || LXUser::TodayPlayCount() < 3)
+        app->ShowAdBanner();
+    else
+        app->HideAdBanner();
+}
+
+void UIController::RefreshCoins() {
+    int32_t cash = LXUser::Cash();
+    if (cash == _shownCoins) return;
+    _shownCoins = cash;
+    SetLabel(m_Coins, ExtensionMethod::Grouped(cash));
+}
+
+// Coins change under the main screen (the daily gift, the inbox, the shop): the balance
+// follows while it shows.
+void UIController::Update() {
+    if (TitleShown() && LXUser::IsInitialize()) RefreshCoins();
+}
+
+void UIController::OnClickCoins() {
+    SoundManager::PlayFX_BTN();
+    PopupManager::ShowPopup<PopupCashShop>();
 }
 
 void UIController::ShowIngame() {
@@ -192,6 +217,7 @@ void UIController::Refresh() {
     SetLabel(singleton->m_WaitLabel, ExtensionMethod::Locale("POPUP_STAGECLEAR_TIME_LABEL"));
     singleton->SetPost();
     SetMsgNew();
+    singleton->RefreshCoins();
 }
 
 void UIController::SetMsgNew() {
@@ -400,16 +426,12 @@ void UIController::OnRanking() {
 
 void UIController::OnSoundOn() {
     SoundManager::PlayFX_BTN();
-    SetActive(m_SoundOff, true);
-    SetActive(m_SoundOn, false);
     SoundManager::SetIsMuteBGM(false);
     SoundManager::SetIsMuteSFX(false);
 }
 
 void UIController::OnSoundOff() {
     SoundManager::PlayFX_BTN();
-    SetActive(m_SoundOn, true);
-    SetActive(m_SoundOff, false);
     SoundManager::SetIsMuteBGM(true);
     SoundManager::SetIsMuteSFX(true);
 }
@@ -566,7 +588,7 @@ void UIController::ShowLevelFault() {
     ShowTitle();
     auto* alert = PopupManager::ShowPopup<PopupAlert>();
     if (!alert) return;
-    SetLabel(alert->m_Title, App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    SetLabel(alert->m_Title, ExtensionMethod::Locale("LEVEL_LOAD_FAIL_TITLE"));
     SetLabel(alert->m_Contents, ExtensionMethod::Locale("LEVEL_LOAD_FAIL"));
     SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
 }
@@ -604,7 +626,11 @@ void UIController::GrantMission(bool isMissionComplete, int day, int stage) {
         message.accept = ExtensionMethod::Locale("MSG_ACCEPT");
         LXUser::Messages().Add(std::move(message));
     }
-    TopHud::ShowMissionFx(mission->reward, mission->time, true);
+    // The banner names the limit the timer really ran with: the first play takes its mission by
+    // the day's play count, so the stage's own row may hold another time.
+    auto* manager = Vellum::WordSearch::GameManager::Instance();
+    TopHud::ShowMissionFx(mission->reward, manager ? manager->MissionTimeSec() : mission->time,
+                          true);
 }
 
 void UIController::OnPlayEnd(bool isMissionComplete, int day, int stage) {
@@ -681,6 +707,7 @@ void UIController::Reflect() {
         .Field("m_DailyBonusLabel", &UIController::m_DailyBonusLabel)
         .Field("m_GiftOn", &UIController::m_GiftOn)
         .Field("m_GiftOff", &UIController::m_GiftOff)
+        .Field("m_Coins", &UIController::m_Coins)
         .Field("m_PostLabel", &UIController::m_PostLabel)
         .Field("m_WaitLabel", &UIController::m_WaitLabel)
         .Handler("OnPlay", &UIController::OnPlay)
@@ -691,6 +718,7 @@ void UIController::Reflect() {
         .Handler("OnTutorial", &UIController::OnTutorial)
         .Handler("OnAchivement", &UIController::OnAchivement)
         .Handler("OnRanking", &UIController::OnRanking)
+        .Handler("OnClickCoins", &UIController::OnClickCoins)
         .Handler("OnSoundOn", &UIController::OnSoundOn)
         .Handler("OnSoundOff", &UIController::OnSoundOff)
         .Handler("OnClickMsg", &UIController::OnClickMsg)

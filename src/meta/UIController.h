@@ -58,6 +58,7 @@ public:
     Platform::Text* m_DailyBonusLabel = nullptr; // caption, or the wait until the next gift
     Platform::Node* m_GiftOn = nullptr;          // available look; only it takes a tap
     Platform::Node* m_GiftOff = nullptr;         // claimed look
+    Platform::Text* m_Coins = nullptr;           // the coin balance, always on the main screen
 
     // ---- Screens ----
     static void ShowTitle();
@@ -95,6 +96,7 @@ public:
     void OnSoundOff();
     void OnClickMsg();
     void OnClickDailyBonus();
+    void OnClickCoins(); // the balance opens the coin shop
 
     // ---- The daily bonus ----
     void SetDailyBonusActive(); // the gift button as available
@@ -110,6 +112,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void Update() override;
 
     UIController();
     ~UIController() override;
@@ -125,6 +128,7 @@ private:
     void SetStatusLine();
     void RefreshSoundButtons();
     void ApplyTitleHud();
+    void RefreshCoins();
     Platform::Routine Co_Timer();
     Platform::Routine Co_LoadMsg(); // fetches the server messages, then opens the inbox
     void ShowMessageBox();
@@ -139,6 +143,7 @@ private:
     Platform::RoutineId _timer = 0;
     Platform::RoutineId _bonusTimer = 0;
     bool _videoPending = false; // one rewarded video at a time from the post
+    int32_t _shownCoins = -1;   // the balance m_Coins shows; -1 before the first
 };
 
 } // namespace MetaGame

@@ -27,6 +27,16 @@ constexpr Platform::Color kButtonOff{0, 0, 0, 0.5f};
 void Show(Platform::Component* part, bool shown) {
     if (part) part->node()->SetActive(shown);
 }
+
+// Gift texts mark their reward in red (the record keeps them so, and server texts may too);
+// the row draws that mark in the screen's coral, as pure red clashes with the pastel panel.
+std::string InPalette(std::string text) {
+    static constexpr std::string_view kRed = "<color=red>";
+    static constexpr std::string_view kCoral = "<color=#E0603F>";
+    for (size_t at = text.find(kRed); at != std::string::npos; at = text.find(kRed, at))
+        text.replace(at, kRed.size(), kCoral);
+    return text;
+}
 } // namespace
 
 MessageCell::View MessageCell::Describe(const Message& m, Platform::DateTime now) {
@@ -98,7 +108,7 @@ void MessageCell::onUpdateItem(int index) {
     const Message& m = mOwner->GetData(index);
     const View v = Describe(m, Platform::Time::Now());
     _isExpiredMsg = v.expired;
-    PopupHelpers::Say(mMsg, m.msg);
+    PopupHelpers::Say(mMsg, InPalette(m.msg));
     if (mLabelBtn) {
         mLabelBtn->SetText(v.expired ? ExtensionMethod::Locale("MSG_AD") : m.accept);
         mLabelBtn->color = v.expired ? kCaptionExpired : Platform::Color::White();

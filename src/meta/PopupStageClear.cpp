@@ -34,20 +34,35 @@ namespace {
 // How far the panel moves down while the mission banner covers the top of the screen: its title
 // ribbon then starts below the banner, and its bottom stays above the exit and continue buttons.
 constexpr float kBelowMissionBanner = 130;
+// Where the note stands once the doubling button is gone: the button's own height.
+constexpr float kDoubledNoteY = 150;
 } // namespace
 
 void PopupStageClear::Awake() {
     if (m_Panel) _panelY = m_Panel->anchoredPosition.y;
+    if (m_Label_R_X2) _noteY = m_Label_R_X2->node()->anchoredPosition.y;
 }
 
+// Once moved below the banner the panel stays there for this showing: jumping back up when
+// the banner goes (the video hides it) would leave the dialog hopping under the finger.
 void PopupStageClear::Update() {
     if (!m_Panel) return;
-    m_Panel->anchoredPosition.y =
-        TopHud::IsMissionFxShown() ? _panelY - kBelowMissionBanner : _panelY;
+    _belowBanner = _belowBanner || TopHud::IsMissionFxShown();
+    m_Panel->anchoredPosition.y = _belowBanner ? _panelY - kBelowMissionBanner : _panelY;
+}
+
+// After the video the offer is spent: its note says so where the button was, and the total
+// shows what the stage paid in all.
+void PopupStageClear::ShowDoubled() {
+    Say(m_Label_R_X2, ExtensionMethod::Locale("POPUP_STAGECLEAR_DOUBLED"));
+    if (m_Label_R_X2) m_Label_R_X2->node()->anchoredPosition.y = kDoubledNoteY;
+    Say(m_Contents, ExtensionMethod::Grouped(2 * int64_t(_rewardTotal)));
 }
 
 void PopupStageClear::OnEnable() {
     _videoPending = false;
+    _belowBanner = false;
+    if (m_Label_R_X2) m_Label_R_X2->node()->anchoredPosition.y = _noteY;
     Show(m_BtnAD, false);
     Say(m_Label_Bonus, ExtensionMethod::Locale("POPUP_NOCOIN_CONTINUE"));
     Say(m_Label_R_1, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_1"));
@@ -245,6 +260,7 @@ void PopupStageClear::OnBonus() {
         if (!rewarded || (m_BonusBtn && !m_BonusBtn->activeSelf())) return;
         // One doubling per stage: the button goes before anything is paid.
         Show(m_BonusBtn, false);
+        ShowDoubled();
         AppCommon::Analytics_RewardExtra(App::Analytics_UIFunnel::stageclear);
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
         if (auto* alert = PopupManager::ShowPopup<PopupRewardAlert>()) {

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Markets, TutorialMarket,
                          ::testing::Values(MarketCase{"korea", "korea", true, false, false},
                                            MarketCase{"global", "global", false, true, false},
                                            MarketCase{"japan", "japan", false, false, true},
-                                           MarketCase{"none plays the korean levels", "", true,
-                                                      false, false}),
+                                           MarketCase{"the desktop build is global", "", false,
+                                                      true, false}),
                          NameOfCase<MarketCase>);
 
 struct OfferCase {

@@ -12,7 +12,6 @@
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
-#include "app/TextCase.h"
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Animator.h"
 #include "platform/Application.h"
@@ -196,8 +195,7 @@ TEST_F(PopupManagerTest, BackKeyClosesTheTopmostPopupThenOffersToQuit) {
 
     back();
     ASSERT_EQ(PopupManager::PopupStack(), Names{"PopupConfirm"});
-    EXPECT_EQ(confirm->m_Title->text(),
-              App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    EXPECT_EQ(confirm->m_Title->text(), ExtensionMethod::Locale("QUIT_TITLE"));
     EXPECT_EQ(confirm->m_Label_BtnRight->text(), ExtensionMethod::Locale("QUIT_QUIT"));
     EXPECT_EQ(confirm->m_Label_BtnLeft->text(), ExtensionMethod::Locale("QUIT_CANCEL"));
     confirm->OnLeft();

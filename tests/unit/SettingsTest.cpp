@@ -195,7 +195,8 @@ TEST_F(SettingsTest, EnjoyingTheGameAsksForARatingATenthOfASecondLater) {
     EXPECT_TRUE(MetaGame::PopupManager::PopupStack().empty());
     Frames(6);
     EXPECT_EQ(MetaGame::PopupManager::PopupStack(), std::vector<std::string>{"PopupConfirm"});
-    EXPECT_EQ(confirm->m_Title->text(), "WOULD YOU LIKE TO RATE FINDLET?");
+    EXPECT_EQ(confirm->m_Title->text(), "RATE US");
+    EXPECT_EQ(confirm->m_Contents->text(), "Would you like to rate Findlet?");
     Core::App().version = "2.0.0";
     confirm->OnRight(); // rate: the store page opens and this version is not asked again
     EXPECT_TRUE(App::AppCommon::IsReviewAsk());

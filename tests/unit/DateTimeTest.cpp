@@ -29,6 +29,5 @@ TEST(DateTimeTest, ArithmeticCrossesMonthsAndYears) {
     EXPECT_EQ(t.AddDays(60).ToString(), "2027-03-01 23:30:00");
     EXPECT_EQ(t.AddDays(7).SecondsSince(t), 7 * 86400);
     EXPECT_EQ(t.Date().ToString(), "2026-12-31 00:00:00");
-    EXPECT_LT(DateTime::ParseOrMin("2026-09-30 00:00:00"),
-              DateTime::ParseOrMin("2026-10-02 00:00:00"));
+    EXPECT_LT(DateTime::ParseOrMin("2026-09-30 00:00:00"), DateTime::ParseOrMin("2026-10-02 00:00:00"));
 }

@@ -192,8 +192,7 @@ TEST_F(StageClearTest, ClosingAfterEverySixthPlayAsksForAReviewUntilTheRateButto
         Open(3, 0, 10, 0, 0);
         Press("PopupStageClear.OnClose");
         Seconds(0.5);
-        EXPECT_EQ(Top(), c.prompt ? "PopupConfirm" : "")
-            << c.playCount << (c.asked ? " asked" : "");
+        EXPECT_EQ(Top(), c.prompt ? "PopupConfirm" : "") << c.playCount << (c.asked ? " asked" : "");
         while (!Stack().empty()) {
             PopupManager::HidePopup();
             Seconds(0.5);

@@ -23,6 +23,10 @@ using EType = Message::EType;
 namespace {
 constexpr Platform::Color kCaptionExpired{1.0f, 0.86f, 0.3f, 1};
 constexpr Platform::Color kButtonOff{0, 0, 0, 0.5f};
+// A gift that is not ready is plainly disabled, not just outlined: a grey face and caption.
+constexpr Platform::Color kFillOn{1.0f, 0.498f, 0.361f, 1};     // coral #FF7F5C
+constexpr Platform::Color kFillWaiting{0.80f, 0.77f, 0.73f, 1}; // #CCC4BA
+constexpr Platform::Color kCaptionWaiting{0.96f, 0.95f, 0.93f, 1};
 
 void Show(Platform::Component* part, bool shown) {
     if (part) part->node()->SetActive(shown);
@@ -111,7 +115,9 @@ void MessageCell::onUpdateItem(int index) {
     PopupHelpers::Say(mMsg, InPalette(m.msg));
     if (mLabelBtn) {
         mLabelBtn->SetText(v.expired ? ExtensionMethod::Locale("MSG_AD") : m.accept);
-        mLabelBtn->color = v.expired ? kCaptionExpired : Platform::Color::White();
+        mLabelBtn->color = v.expired    ? kCaptionExpired
+                           : v.buttonOn ? Platform::Color::White()
+                                        : kCaptionWaiting;
     }
     if (mBtn) mBtn->interactable = v.buttonOn;
     if (mBtnAnimator) {
@@ -122,6 +128,7 @@ void MessageCell::onUpdateItem(int index) {
             mBtnAnimator->Play("ButtonPulse");
         }
     }
+    if (mBtnFill) mBtnFill->color = v.buttonOn ? kFillOn : kFillWaiting;
     if (mBtnImg) {
         const bool gift =
             m.msgType() == EType::REWARD_ATTEND || m.msgType() == EType::REWARD_CONNECT;
@@ -172,6 +179,7 @@ void MessageCell::Reflect() {
     Platform::ClassBuilder<MessageCell>("MessageCell", "MetaGame.MessageCell")
         .Base<Platform::Behaviour>()
         .Field("mMsg", &MessageCell::mMsg)
+        .Field("mBtnFill", &MessageCell::mBtnFill)
         .Field("mRemaind", &MessageCell::mRemaind)
         .Field("mLabelBtn", &MessageCell::mLabelBtn)
         .Field("mIconCash", &MessageCell::mIconCash)

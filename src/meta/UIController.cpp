@@ -190,14 +190,23 @@ void UIController::RefreshCoins() {
 }
 
 // Coins change under the main screen (the daily gift, the inbox, the shop): the balance
-// follows while it shows.
+// follows while it shows. While a dialog shows the top HUD's strip, that strip is the one
+// balance on the screen.
 void UIController::Update() {
-    if (TitleShown() && LXUser::IsInitialize()) RefreshCoins();
+    if (!TitleShown() || !LXUser::IsInitialize()) return;
+    RefreshCoins();
+    if (m_Coins) SetActive(m_Coins->node()->parent(), !TopHud::isShow);
 }
 
+// The banner would lie over the shop's top: it gives way while the shop is open.
 void UIController::OnClickCoins() {
     SoundManager::PlayFX_BTN();
-    PopupManager::ShowPopup<PopupCashShop>();
+    auto* shop = PopupManager::ShowPopup<PopupCashShop>();
+    if (!shop) return;
+    if (auto* app = App::AppCommon::instance) app->HideAdBanner();
+    shop->event_close = [] {
+        if (singleton && singleton->TitleShown()) singleton->ApplyTitleHud();
+    };
 }
 
 void UIController::ShowIngame() {

@@ -72,7 +72,7 @@ TEST_P(ShopOffer, OpensOncePerDayOfTheMonthWithAVideoReady) {
     auto* shop = PopupManager::ShowPopup<PopupCashShop>();
     EXPECT_EQ(Shown(shop->m_Item_0), GetParam().open);
     EXPECT_EQ(shop->m_Bg->sizeDelta,
-              GetParam().open ? (Platform::Vec2{650, 1000}) : (Platform::Vec2{650, 780}));
+              GetParam().open ? (Platform::Vec2{650, 750}) : (Platform::Vec2{650, 780}));
     if (GetParam().open) {
         EXPECT_EQ(shop->m_AdLabel->text(), "x50");
         EXPECT_EQ(shop->m_Contents->text(), "");

@@ -198,15 +198,9 @@ void UIController::Update() {
     if (m_Coins) SetActive(m_Coins->node()->parent(), !TopHud::isShow);
 }
 
-// The banner would lie over the shop's top: it gives way while the shop is open.
 void UIController::OnClickCoins() {
     SoundManager::PlayFX_BTN();
-    auto* shop = PopupManager::ShowPopup<PopupCashShop>();
-    if (!shop) return;
-    if (auto* app = App::AppCommon::instance) app->HideAdBanner();
-    shop->event_close = [] {
-        if (singleton && singleton->TitleShown()) singleton->ApplyTitleHud();
-    };
+    ClearBannerUntilClosed(PopupManager::ShowPopup<PopupCashShop>());
 }
 
 void UIController::ShowIngame() {
@@ -223,6 +217,7 @@ void UIController::Refresh() {
     if (!singleton) return;
     SetLabel(singleton->m_StageSelectLabel, ExtensionMethod::Locale("MAIN_STAGE_SELECT"));
     SetLabel(singleton->m_PostLabel, ExtensionMethod::Locale("TITLE_POST_LABEL"));
+    SetLabel(singleton->m_PlayedLabel, ExtensionMethod::Locale("TITLE_POST_CONTINUE"));
     SetLabel(singleton->m_WaitLabel, ExtensionMethod::Locale("POPUP_STAGECLEAR_TIME_LABEL"));
     singleton->SetPost();
     SetMsgNew();
@@ -408,17 +403,29 @@ void UIController::OnSelectLanguage() {
     if (!PopupManager::GetPopup("PopupLanguage"))
         InGame::PendingCall("PopupManager.ShowPopup<PopupLanguage>()");
     else
-        PopupManager::ShowPopup("PopupLanguage");
+        ClearBannerUntilClosed(PopupManager::ShowPopup("PopupLanguage"));
 }
 
 void UIController::OnClickOption() {
     SoundManager::PlayFX_BTN();
-    PopupManager::ShowPopup<PopupOption>();
+    ClearBannerUntilClosed(PopupManager::ShowPopup<PopupOption>());
 }
 
 void UIController::OnTutorial() {
     SoundManager::PlayFX_BTN();
-    PopupManager::ShowPopup<PopupTutorial>();
+    ClearBannerUntilClosed(PopupManager::ShowPopup<PopupTutorial>());
+}
+
+// The banner lies over everything, and a tall dialog would reach under it on a notched
+// screen: it gives way while a dialog opened from here is open, and comes back by the
+// title's own rule once the last one closes.
+void UIController::ClearBannerUntilClosed(Popup* popup) {
+    if (!popup) return;
+    if (auto* app = App::AppCommon::instance) app->HideAdBanner();
+    popup->event_close = [] {
+        if (singleton && singleton->TitleShown() && PopupManager::GetPopupCount() == 0)
+            singleton->ApplyTitleHud();
+    };
 }
 
 void UIController::OnAchivement() {
@@ -718,6 +725,7 @@ void UIController::Reflect() {
         .Field("m_GiftOff", &UIController::m_GiftOff)
         .Field("m_Coins", &UIController::m_Coins)
         .Field("m_PostLabel", &UIController::m_PostLabel)
+        .Field("m_PlayedLabel", &UIController::m_PlayedLabel)
         .Field("m_WaitLabel", &UIController::m_WaitLabel)
         .Handler("OnPlay", &UIController::OnPlay)
         .Handler("OnPlayAds", &UIController::OnPlayAds)

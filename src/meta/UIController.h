@@ -22,6 +22,8 @@ class Text;
 
 namespace MetaGame {
 
+class Popup;
+
 class UIController : public Platform::Behaviour {
 public:
     enum class EPOST_STATUS { NONE = 0, CommingSoon = 1, New = 2, Played = 3, CountDown = 4 };
@@ -52,6 +54,7 @@ public:
     Platform::Node* m_PostObj = nullptr;
     Platform::Image* m_BonusStgMark = nullptr;
     Platform::Text* m_PostLabel = nullptr;         // the new day's greeting on the post
+    Platform::Text* m_PlayedLabel = nullptr;       // the day in progress's line on the post
     Platform::Text* m_WaitLabel = nullptr;         // the caption above the countdown
     Platform::Animator* m_BonusAnimator = nullptr; // the gift button's bounce
     Platform::Node* m_DailyBonusBtn = nullptr;
@@ -129,6 +132,7 @@ private:
     void RefreshSoundButtons();
     void ApplyTitleHud();
     void RefreshCoins();
+    static void ClearBannerUntilClosed(Popup* popup);
     Platform::Routine Co_Timer();
     Platform::Routine Co_LoadMsg(); // fetches the server messages, then opens the inbox
     void ShowMessageBox();

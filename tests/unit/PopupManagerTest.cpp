@@ -16,6 +16,7 @@
 #include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -117,6 +118,24 @@ TEST_F(PopupManagerTest, HidingLastsAsLongAsTheHideClipAndAReShowCancelsIt) {
     EXPECT_TRUE(Shown(alert));
     EXPECT_EQ(alert->m_Animator->currentState(), "PopupShow");
     EXPECT_EQ(alert->node()->Find("Panel")->localScale, (Vec2{1, 1}));
+}
+
+// One dim at a time: the topmost dialog's, over the dialogs below, so the screen is as dark
+// under two dialogs as under one; the one below gets its dim back when the top one closes.
+TEST_F(PopupManagerTest, OnlyTheTopmostDialogDims) {
+    auto dims = [](Popup* p) {
+        return p->node()->Find("Dim")->GetComponent<Platform::Image>()->enabled();
+    };
+    PopupManager::ShowPopup<PopupAlert>();
+    EXPECT_TRUE(dims(alert));
+    PopupManager::ShowPopup<PopupConfirm>();
+    EXPECT_FALSE(dims(alert));
+    EXPECT_TRUE(dims(confirm));
+    PopupManager::HidePopup();
+    EXPECT_TRUE(dims(alert));
+    EXPECT_FALSE(dims(confirm)); // still fading out, over a dialog that dims
+    PopupManager::HidePopup();
+    EXPECT_TRUE(dims(alert)); // the last one fades out with its own dim
 }
 
 TEST_F(PopupManagerTest, APopupWithoutAnimatorGoesAtOnce) {

@@ -168,10 +168,9 @@ void UIController::ShowTitle() {
     singleton->ApplyTitleHud();
 }
 
-// Once today's free stages are used up and nothing was paid for the next one, the coins that
-// could buy it are shown instead of the banner.
 // The main screen shows the balance itself, beside the inbox, so the top HUD's strip would
-// only repeat it; the banner still gives way once today's free stages are used up.
+// only repeat it; the banner still gives way once today's free stages are used up and nothing
+// was paid for the next one, as the coins that could buy it matter more then.
 void UIController::ApplyTitleHud() {
     TopHud::Hide();
     auto* app = App::AppCommon::instance;

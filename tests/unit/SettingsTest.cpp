@@ -201,7 +201,7 @@ TEST_F(SettingsTest, GamesServiceButtonsSayTheyAreNotOnThisDevice) {
             dynamic_cast<MetaGame::PopupAlert*>(MetaGame::PopupManager::GetCurrentPopup());
         ASSERT_TRUE(notice) << ask.title;
         EXPECT_EQ(notice->m_Title->text(), ask.title);
-        EXPECT_EQ(notice->m_Contents->text(), "この端末ではご利用いただけません。");
+        EXPECT_EQ(notice->m_Contents->text(), "この端末では使えません。");
         while (MetaGame::PopupManager::GetPopupCount() > 0)
             MetaGame::PopupManager::HidePopup();
         Frames(30);

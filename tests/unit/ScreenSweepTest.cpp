@@ -39,6 +39,7 @@
 #include "meta/TopHud.h"
 #include "meta/UIController.h"
 #include "platform/FileSystem.h"
+#include "platform/ScrollList.h"
 #include "platform/Text.h"
 #include "platform/core/InputRouter.h"
 #include "platform/sdl/Screenshot.h"
@@ -219,6 +220,20 @@ public:
         return {x0, h - y1, x1 - x0, y1 - y0};
     }
 
+    // A control in a scrolling list shows, and takes taps, only inside the list's rectangle:
+    // the panel's header and footer cover the rest of a row that is scrolled half out.
+    Rect VisibleRect(const Node& n) {
+        Rect r = ScreenRect(n);
+        for (const Node* p = n.parent(); p; p = p->parent()) {
+            if (!p->GetComponent<ScrollList>()) continue;
+            Rect view = ScreenRect(*p);
+            float top = std::max(r.y, view.y), bottom = std::min(r.y + r.h, view.y + view.h);
+            r.y = top;
+            r.h = std::max(0.0f, bottom - top);
+        }
+        return r;
+    }
+
     // Every tappable control lies whole inside the safe area (and so on the screen), and no
     // two overlap. One unit of slack for rounding.
     void ExpectControlsApart(const std::string& context) {
@@ -228,7 +243,7 @@ public:
         std::vector<Button*> buttons = TappableButtons();
         std::vector<Rect> rects;
         for (Button* b : buttons) {
-            Rect r = ScreenRect(*b->node());
+            Rect r = VisibleRect(*b->node());
             rects.push_back(r);
             const std::string where = context + ": " + b->node()->Path();
             EXPECT_TRUE(r.x >= -1 && r.x + r.w <= canvas.x + 1)

@@ -206,7 +206,8 @@ void AppCommon::ShowEnjoy() {
 }
 
 void AppCommon::ShowRateUs() {
-    auto* popup = ShowConfirm("RATEUS_CONTENTS", "RATEUS_CONTENTS", "RATEUS_LATER", "RATEUS_RATE");
+    // Titled by what it asks for, not with the question the body already asks.
+    auto* popup = ShowConfirm("OPTION_RATE", "RATEUS_CONTENTS", "RATEUS_LATER", "RATEUS_RATE");
     if (!popup) return;
     popup->event_left = [popup] { popup->OnClose(); };
     popup->event_right = [popup] {
@@ -349,7 +350,7 @@ void AppCommon::ShowQuitPopup() {
     auto* popup = MetaGame::PopupManager::ShowPopup<MetaGame::PopupConfirm>();
     if (!popup) return;
     using KestrelUtil::ExtensionMethod;
-    SetLabel(popup->m_Title, TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    SetLabel(popup->m_Title, ExtensionMethod::Locale("QUIT_TITLE"));
     SetLabel(popup->m_Contents, ExtensionMethod::Locale("QUIT_CONTENTS"));
     SetLabel(popup->m_Label_BtnRight, ExtensionMethod::Locale("QUIT_QUIT"));
     SetLabel(popup->m_Label_BtnLeft, ExtensionMethod::Locale("QUIT_CANCEL"));

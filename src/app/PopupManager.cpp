@@ -6,6 +6,7 @@
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Inspector.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
@@ -21,6 +22,9 @@ namespace {
 } // namespace
 
 namespace {
+// Every popup scene darkens the screen behind its panel with a full-screen child of this name.
+constexpr std::string_view kDimName = "Dim";
+
 std::string WithoutUnderscores(std::string name) {
     std::erase(name, '_');
     return name;
@@ -87,6 +91,7 @@ Popup* PopupManager::ShowPopup(const std::string& name) {
     }
     // Re-opened during its hide animation: it must stay on screen.
     popup->CancelHideSelf();
+    singleton->RefreshDims();
     return popup;
 }
 
@@ -95,6 +100,7 @@ void PopupManager::HidePopup() {
     if (!singleton || singleton->_popupStack.empty()) return;
     std::string name = std::move(singleton->_popupStack.back());
     singleton->_popupStack.pop_back();
+    singleton->RefreshDims();
     Popup* popup = GetPopup(name);
     if (!popup) return;
     // An entry whose popup was already hidden (A, B, A closed in turn) has nothing to animate.
@@ -107,6 +113,19 @@ void PopupManager::HidePopup() {
     // popup never stays on screen longer than 0.3 s, whatever the clip.
     constexpr float kLongestHide = 0.3f;
     popup->HideSelfAfter(std::min(popup->m_Animator->StateLength("PopupHide"), kLongestHide));
+}
+
+// One dim at a time: the topmost dialog's covers the screen and every dialog below it, so the
+// screen is as dark under three stacked dialogs as under one, and the dialogs below read as
+// background. With none open, a dialog still fading out keeps its own dim while it fades.
+void PopupManager::RefreshDims() {
+    const Popup* top = GetCurrentPopup();
+    for (Popup* popup : m_PopupList) {
+        if (!popup) continue;
+        Platform::Node* dim = popup->node()->Find(kDimName);
+        auto* image = dim ? dim->GetComponent<Platform::Image>() : nullptr;
+        if (image) image->SetEnabled(top ? popup == top : popup->node()->activeSelf());
+    }
 }
 
 Popup* PopupManager::GetCurrentPopup() {

@@ -40,6 +40,7 @@ private:
     static std::string RegistryName(const std::type_info& type);
     template <class T> static std::string NameOf() { return RegistryName(typeid(T)); }
     void FillRegistry();
+    void RefreshDims();
     int IndexOf(std::string_view name) const;
 
     std::vector<std::string> _popupStack; // topmost last

@@ -90,6 +90,7 @@ void PopupOption::OnRate() {
 
 void PopupOption::OnLogin() {
     App::SoundManager::PlayFX_BTN();
+    if (!App::GamesService::IsAuthenticated()) App::GamesService::SignIn();
     RefreshLogin();
 }
 

@@ -19,9 +19,12 @@ SoundManager* SoundManager::singleton = nullptr;
 float SoundManager::_prvBtnTm = 0;
 
 namespace {
+std::function<void()> muteObserver;
 // The button sound's time is reset when the next manager starts.
-[[maybe_unused]] const bool kResetRegistered =
-    Platform::Engine::RegisterReset([] { SoundManager::singleton = nullptr; });
+[[maybe_unused]] const bool kResetRegistered = Platform::Engine::RegisterReset([] {
+    SoundManager::singleton = nullptr;
+    muteObserver = nullptr;
+});
 } // namespace
 
 namespace {
@@ -159,12 +162,18 @@ void SoundManager::SetIsMuteBGM(bool mute) {
     Platform::PlayerPrefs::SetInt(kMuteBgmKey, mute ? 1 : 0);
     Platform::PlayerPrefs::Save();
     if (singleton) singleton->_bgm->SetEnabled(!mute);
+    if (muteObserver) muteObserver();
 }
 
 void SoundManager::SetIsMuteSFX(bool mute) {
     Platform::PlayerPrefs::SetInt(kMuteSfxKey, mute ? 1 : 0);
     Platform::PlayerPrefs::Save();
     if (singleton) singleton->_fx->SetEnabled(!mute);
+    if (muteObserver) muteObserver();
+}
+
+void SoundManager::SetMuteObserver(std::function<void()> observer) {
+    muteObserver = std::move(observer);
 }
 
 void SoundManager::Reflect() {

@@ -2,6 +2,7 @@
 // Plays the game's music (one looping track) and its effects (overlapping one-shots), caches
 // clips by name for the process, and keeps the music and effect mute switches in the prefs.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     static void SetIsMuteBGM(bool mute);
     static bool IsMuteSFX();
     static void SetIsMuteSFX(bool mute);
+    // Told after either switch changes, wherever it was changed from (the settings, the main
+    // screen's speaker), so that every control showing a switch follows at once.
+    static void SetMuteObserver(std::function<void()> observer);
 
     void OnDestroy() override;
     static void Reflect();

@@ -10,7 +10,6 @@
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
-#include "app/TextCase.h"
 #include "data/GameSystems.h"
 #include "data/Systems.h"
 #include "ingame/PlayData.h"
@@ -18,7 +17,6 @@
 #include "platform/Animator.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Device.h"
-#include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Inspector.h"
 #include "platform/Node.h"
@@ -41,7 +39,6 @@ UIController* UIController::singleton = nullptr;
 
 namespace {
 
-constexpr float kHeaderNotchY = -70;
 constexpr float kShowTitleDelay = 0.35f;
 constexpr float kResultSeconds = 1.0f;
 constexpr float kHintSoundInterval = 0.85f;
@@ -112,7 +109,6 @@ void UIController::OnEnable() {
     singleton = this;
     if (auto* app = App::AppCommon::instance) app->HideAdBanner();
     RefreshText();
-    PlaceHeader();
 }
 
 // Leaving the screen ends every routine; what they would have undone is undone here.
@@ -127,13 +123,6 @@ void UIController::OnDestroy() {
     if (singleton != this) return;
     singleton = nullptr;
     Vellum::WordSearch::HeaderHooks::Clear();
-}
-
-// A notch or cut-out shortens the safe area: the header moves below it.
-void UIController::PlaceHeader() {
-    if (!m_Top) return;
-    bool cutOut = Platform::Engine::SafeArea().h != Platform::Engine::CanvasSize().y;
-    m_Top->anchoredPosition.y = cutOut ? kHeaderNotchY : 0;
 }
 
 void UIController::SetStage(EBASE_CNT base_row_cnt, const std::string& fn, int /*today_stage*/) {
@@ -345,7 +334,7 @@ void UIController::OnExit() {
         stay();
         return;
     }
-    SetLabel(alert->m_Title, App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    SetLabel(alert->m_Title, ExtensionMethod::Locale("INGAME_QUIT_TITLE"));
     SetLabel(alert->m_Contents, ExtensionMethod::Locale("INGAME_QUIT_CONTENTS"));
     SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("INGAME_QUIT_QUIT"));
     alert->event_ok = [this, alert] {
@@ -364,11 +353,11 @@ void UIController::ShowTitle() {
 void UIController::OnReport() {
     auto* confirm = PopupManager::ShowPopup<PopupConfirm>();
     if (!confirm) return;
-    SetLabel(confirm->m_Title, App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    // The title says what is asked, so the body need not repeat it.
+    SetLabel(confirm->m_Title, ExtensionMethod::Locale("REPORT_TITLE"));
     SetLabel(confirm->m_Label_BtnLeft, ExtensionMethod::Locale("REPORT_REPORT"));
     SetLabel(confirm->m_Label_BtnRight, ExtensionMethod::Locale("REPORT_NO"));
-    SetLabel(confirm->m_Contents, ExtensionMethod::Locale("REPORT_TITLE") + "\n\n" +
-                                      ExtensionMethod::Locale("REPORT_CONTENTS"));
+    SetLabel(confirm->m_Contents, ExtensionMethod::Locale("REPORT_CONTENTS"));
     confirm->event_right = [confirm] { confirm->OnClose(); };
     confirm->event_left = [this, confirm] {
         confirm->OnClose();

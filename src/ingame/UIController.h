@@ -85,7 +85,6 @@ private:
     void StopMissionTimer();
     void BuyHint();
     void SendReportMail();
-    void PlaceHeader();
     Platform::Routine Co_MissionTimer(std::function<void()> callback);
     Platform::Routine Co_HintSound();
     Platform::Routine Co_ShowResult(bool isSuccess);

@@ -13,7 +13,9 @@ std::optional<std::string> DailyBonusCountdown::Label(Platform::DateTime lastCla
                                                       Platform::DateTime now) {
     Platform::DateTime next = lastClaim.AddDays(1);
     if (next.Day() == now.Day()) return std::nullopt;
-    int64_t secs = next.SecondsSince(now);
+    // The gift comes back at the first midnight after the claim, never later than a day after
+    // it, so that is the moment the button counts down to.
+    int64_t secs = lastClaim.Date().AddDays(1).SecondsSince(now);
     if (secs > 3600)
         return TextFormat::Format("{0:00}:{1:00}:{2:00}", {secs / 3600, secs / 60 % 60, secs % 60});
     if (secs > 60) return TextFormat::Format("{0:00}:{1:00}", {secs / 60, secs % 60});

@@ -1,6 +1,7 @@
 #pragma once
 // The gift button's wait after a claim: the bonus comes back when the day of the month
-// changes, or 24 hours after the claim, whichever is first; until then the button counts down.
+// changes, which is at most 24 hours after the claim; until then the button counts down to
+// that midnight.
 
 #include <optional>
 #include <string>

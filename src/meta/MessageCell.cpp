@@ -23,9 +23,23 @@ using EType = Message::EType;
 namespace {
 constexpr Platform::Color kCaptionExpired{1.0f, 0.86f, 0.3f, 1};
 constexpr Platform::Color kButtonOff{0, 0, 0, 0.5f};
+// A gift that is not ready is plainly disabled, not just outlined: a grey face and caption.
+constexpr Platform::Color kFillOn{1.0f, 0.498f, 0.361f, 1};     // coral #FF7F5C
+constexpr Platform::Color kFillWaiting{0.80f, 0.77f, 0.73f, 1}; // #CCC4BA
+constexpr Platform::Color kCaptionWaiting{0.96f, 0.95f, 0.93f, 1};
 
 void Show(Platform::Component* part, bool shown) {
     if (part) part->node()->SetActive(shown);
+}
+
+// Gift texts mark their reward in red (the record keeps them so, and server texts may too);
+// the row draws that mark in the screen's coral, as pure red clashes with the pastel panel.
+std::string InPalette(std::string text) {
+    static constexpr std::string_view kRed = "<color=red>";
+    static constexpr std::string_view kCoral = "<color=#E0603F>";
+    for (size_t at = text.find(kRed); at != std::string::npos; at = text.find(kRed, at))
+        text.replace(at, kRed.size(), kCoral);
+    return text;
 }
 } // namespace
 
@@ -98,10 +112,12 @@ void MessageCell::onUpdateItem(int index) {
     const Message& m = mOwner->GetData(index);
     const View v = Describe(m, Platform::Time::Now());
     _isExpiredMsg = v.expired;
-    SetLabel(mMsg, m.msg);
+    SetLabel(mMsg, InPalette(m.msg));
     if (mLabelBtn) {
         mLabelBtn->SetText(v.expired ? ExtensionMethod::Locale("MSG_AD") : m.accept);
-        mLabelBtn->color = v.expired ? kCaptionExpired : Platform::Color::White();
+        mLabelBtn->color = v.expired    ? kCaptionExpired
+                           : v.buttonOn ? Platform::Color::White()
+                                        : kCaptionWaiting;
     }
     if (mBtn) mBtn->interactable = v.buttonOn;
     if (mBtnAnimator) {
@@ -112,6 +128,7 @@ void MessageCell::onUpdateItem(int index) {
             mBtnAnimator->Play("ButtonPulse");
         }
     }
+    if (mBtnFill) mBtnFill->color = v.buttonOn ? kFillOn : kFillWaiting;
     if (mBtnImg) {
         const bool gift =
             m.msgType() == EType::REWARD_ATTEND || m.msgType() == EType::REWARD_CONNECT;
@@ -167,6 +184,7 @@ void MessageCell::Reflect() {
     Platform::ClassBuilder<MessageCell>("MessageCell", "MetaGame.MessageCell")
         .Base<Platform::Behaviour>()
         .Field("mMsg", &MessageCell::mMsg)
+        .Field("mBtnFill", &MessageCell::mBtnFill)
         .Field("mRemaind", &MessageCell::mRemaind)
         .Field("mLabelBtn", &MessageCell::mLabelBtn)
         .Field("mIconCash", &MessageCell::mIconCash)

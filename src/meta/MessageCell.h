@@ -46,6 +46,7 @@ public:
     Platform::Button* mBtn = nullptr;
     Platform::Animator* mBtnAnimator = nullptr; // pulses while the button can be taken
     Platform::Image* mBtnImg = nullptr;
+    Platform::Image* mBtnFill = nullptr; // the button's face: coral, or grey while it waits
     int32_t _idx = 0;
     bool _isExpiredMsg = false;
 

@@ -13,7 +13,8 @@ namespace MetaGame {
 
 class PopupCashShop : public PopupConfirm {
 public:
-    static constexpr Platform::Vec2 kSizeWithOffer{650, 1000};
+    // The panel ends a margin below what it shows, the offer or the note in its place.
+    static constexpr Platform::Vec2 kSizeWithOffer{650, 750};
     static constexpr Platform::Vec2 kSizeWithoutOffer{650, 780};
 
     Platform::Node* m_Bg = nullptr;

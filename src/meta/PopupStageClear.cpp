@@ -36,20 +36,35 @@ namespace {
 constexpr float kBelowMissionBanner = 130;
 // From the continue press to the next stage: the strip's count-down of the charge runs in it.
 constexpr float kContinueDelaySeconds = 0.5f;
+// Where the note stands once the doubling button is gone: the button's own height.
+constexpr float kDoubledNoteY = 150;
 } // namespace
 
 void PopupStageClear::Awake() {
     if (m_Panel) _panelY = m_Panel->anchoredPosition.y;
+    if (m_Label_R_X2) _noteY = m_Label_R_X2->node()->anchoredPosition.y;
 }
 
+// Once moved below the banner the panel stays there for this showing: jumping back up when
+// the banner goes (the video hides it) would leave the dialog hopping under the finger.
 void PopupStageClear::Update() {
     if (!m_Panel) return;
-    m_Panel->anchoredPosition.y =
-        TopHud::IsMissionFxShown() ? _panelY - kBelowMissionBanner : _panelY;
+    _belowBanner = _belowBanner || TopHud::IsMissionFxShown();
+    m_Panel->anchoredPosition.y = _belowBanner ? _panelY - kBelowMissionBanner : _panelY;
+}
+
+// After the video the offer is spent: its note says so where the button was, and the total
+// shows what the stage paid in all.
+void PopupStageClear::ShowDoubled() {
+    SetLabel(m_Label_R_X2, ExtensionMethod::Locale("POPUP_STAGECLEAR_DOUBLED"));
+    if (m_Label_R_X2) m_Label_R_X2->node()->anchoredPosition.y = kDoubledNoteY;
+    SetLabel(m_Contents, ExtensionMethod::Grouped(2 * int64_t(_rewardTotal)));
 }
 
 void PopupStageClear::OnEnable() {
     _videoPending = false;
+    _belowBanner = false;
+    if (m_Label_R_X2) m_Label_R_X2->node()->anchoredPosition.y = _noteY;
     Show(m_BtnAD, false);
     SetLabel(m_Label_Bonus, ExtensionMethod::Locale("POPUP_NOCOIN_CONTINUE"));
     SetLabel(m_Label_R_1, ExtensionMethod::Locale("POPUP_STAGECLEAR_REWARD_1"));
@@ -144,7 +159,7 @@ void PopupStageClear::ShowDayClosingNotice() {
     const std::string& hour = GameSystems::Get(GameSystems::ID::PLAY_RESET_TIME_HOUR);
     if (auto at = text.find("{time}"); at != std::string::npos) text.replace(at, 6, hour);
     // The alert is shared: a title from its last use would not belong here.
-    SetLabel(alert->m_Title, "");
+    SetLabel(alert->m_Title, ExtensionMethod::Locale("STAGECLEAR_DAY_DONE_TITLE"));
     SetLabel(alert->m_Contents, text);
     SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
 }
@@ -260,6 +275,7 @@ void PopupStageClear::OnBonus() {
         if (!rewarded || (m_BonusBtn && !m_BonusBtn->activeSelf())) return;
         // One doubling per stage: the button goes before anything is paid.
         Show(m_BonusBtn, false);
+        ShowDoubled();
         AppCommon::Analytics_RewardExtra(App::Analytics_UIFunnel::stageclear);
         LXUser::SetRwdAdsCount(LXUser::RwdAdsCount() + 1);
         if (auto* alert = PopupManager::ShowPopup<PopupRewardAlert>()) {

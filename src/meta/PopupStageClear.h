@@ -69,8 +69,11 @@ private:
     Platform::Routine Co_Timer();
     void SetExitButton(bool shown, Platform::Vec2 at);
     void ShowDayClosingNotice();
+    void ShowDoubled();
 
-    float _panelY = 0; // the panel's place in the scene
+    float _panelY = 0;         // the panel's place in the scene
+    float _noteY = 0;          // the video note's place in the scene
+    bool _belowBanner = false; // the panel made room for the mission banner this showing
     int32_t _continueCost = -1;
     bool _isReplay = false;
     int32_t _stage = 0;

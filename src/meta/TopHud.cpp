@@ -32,6 +32,8 @@ namespace {
 
 const Color kYellow = *Color::Parse("yellow");
 const Color kRed = *Color::Parse("red");
+// How far the strips move down below a notch or cut-out.
+constexpr float kNotchDrop = 80;
 
 Color Faded(Color c) {
     c.a = 0.5f;
@@ -69,9 +71,9 @@ void TopHud::Show(float time) {
     isShow = true;
     SetLabel(hud->m_Cash, ExtensionMethod::Grouped(LXUser::Cash()));
     SetNodeActive(hud->m_Obj, true);
-    bool notch = HasNotch();
-    if (hud->m_Obj) hud->m_Obj->anchoredPosition = notch ? Vec2{14, -110} : Vec2{14, -30};
-    if (hud->m_HintObj) hud->m_HintObj->anchoredPosition = notch ? Vec2{14, -90} : Vec2{14, -10};
+    float drop = HasNotch() ? kNotchDrop : 0;
+    if (hud->m_Obj) hud->m_Obj->anchoredPosition = {14, -30 - drop};
+    if (hud->m_HintObj) hud->m_HintObj->anchoredPosition = {14, -10 - drop};
     if (hud->_pendingHide) hud->StopRoutine(hud->_pendingHide);
     hud->_pendingHide = 0;
     if (time > 0) {
@@ -168,7 +170,10 @@ void TopHud::ShowMissionFx(int /*reward*/, int min, bool isComplete) {
     TopHud* hud = singleton;
     if (!hud || !isComplete) return;
     SetNodeActive(hud->m_MissionG, true);
-    if (hud->m_MissionG) hud->m_MissionG->anchoredPosition = HasNotch() ? Vec2{0, 0} : Vec2{0, 30};
+    // The card keeps the same gap below the coin strip on every screen, so that it never
+    // covers the coins it tells about.
+    if (hud->m_MissionG)
+        hud->m_MissionG->anchoredPosition = {0, 30 - (HasNotch() ? kNotchDrop : 0)};
     if (hud->m_MissionTitle) hud->m_MissionTitle->color = kYellow;
     if (hud->m_MissionDesc) hud->m_MissionDesc->color = kYellow;
     SetNodeActive(hud->m_Complete, true);

@@ -12,7 +12,6 @@
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
 #include "app/SoundManager.h"
-#include "app/TextCase.h"
 #include "data/GameSystems.h"
 #include "data/Mission.h"
 #include "data/ServerData.h"
@@ -132,6 +131,8 @@ void UIController::Awake() {
     InGame::MetaGameHooks::HideTopHud = [] { TopHud::Hide(); };
     InGame::MetaGameHooks::ShowTitle = [] { ShowTitle(); };
     InGame::MetaGameHooks::HideTitle = [] { HideTitle(); };
+    // The speaker follows the music switch at once, also when the settings turn it.
+    SoundManager::SetMuteObserver([this] { RefreshSoundButtons(); });
 }
 
 // The main screen itself waits, hidden, for start-up to show it (ShowTitle) once the tables and
@@ -146,6 +147,7 @@ void UIController::OnDestroy() {
     singleton = nullptr;
     PlayFlow::Clear();
     InGame::MetaGameHooks::Clear();
+    SoundManager::SetMuteObserver({});
 }
 
 void UIController::ShowTitle() {
@@ -164,16 +166,38 @@ void UIController::ShowTitle() {
     singleton->ApplyTitleHud();
 }
 
-// Once today's free stages are used up and nothing was paid for the next one, the coins that
-// could buy it are shown instead of the banner.
+// The main screen shows the balance itself, beside the inbox, so the top HUD's strip would
+// only repeat it; the banner still gives way once today's free stages are used up and nothing
+// was paid for the next one, as the coins that could buy it matter more then.
 void UIController::ApplyTitleHud() {
-    if (LXUser::PaidPlayCount() == LXUser::PlayCount() || LXUser::TodayPlayCount() < 3) {
-        TopHud::Hide();
-        if (auto* app = App::AppCommon::instance) app->ShowAdBanner();
-    } else {
-        TopHud::Show(0);
-        if (auto* app = App::AppCommon::instance) app->HideAdBanner();
-    }
+    TopHud::Hide();
+    auto* app = App::AppCommon::instance;
+    if (!app) return;
+    if (LXUser::PaidPlayCount() == LXUser::PlayCount() || LXUser::TodayPlayCount() < 3)
+        app->ShowAdBanner();
+    else
+        app->HideAdBanner();
+}
+
+void UIController::RefreshCoins() {
+    int32_t cash = LXUser::Cash();
+    if (cash == _shownCoins) return;
+    _shownCoins = cash;
+    SetLabel(m_Coins, ExtensionMethod::Grouped(cash));
+}
+
+// Coins change under the main screen (the daily gift, the inbox, the shop): the balance
+// follows while it shows. While a dialog shows the top HUD's strip, that strip is the one
+// balance on the screen.
+void UIController::Update() {
+    if (!TitleShown() || !LXUser::IsInitialize()) return;
+    RefreshCoins();
+    if (m_Coins) SetActive(m_Coins->node()->parent(), !TopHud::isShow);
+}
+
+void UIController::OnClickCoins() {
+    SoundManager::PlayFX_BTN();
+    ClearBannerUntilClosed(PopupManager::ShowPopup<PopupCashShop>());
 }
 
 void UIController::ShowIngame() {
@@ -190,9 +214,11 @@ void UIController::Refresh() {
     if (!singleton) return;
     SetLabel(singleton->m_StageSelectLabel, ExtensionMethod::Locale("MAIN_STAGE_SELECT"));
     SetLabel(singleton->m_PostLabel, ExtensionMethod::Locale("TITLE_POST_LABEL"));
+    SetLabel(singleton->m_PlayedLabel, ExtensionMethod::Locale("TITLE_POST_CONTINUE"));
     SetLabel(singleton->m_WaitLabel, ExtensionMethod::Locale("POPUP_STAGECLEAR_TIME_LABEL"));
     singleton->SetPost();
     SetMsgNew();
+    singleton->RefreshCoins();
 }
 
 void UIController::SetMsgNew() {
@@ -370,17 +396,29 @@ void UIController::OnSelectStage() {
 
 void UIController::OnSelectLanguage() {
     SoundManager::PlayFX_BTN();
-    PopupManager::ShowPopup("PopupLanguage");
+    ClearBannerUntilClosed(PopupManager::ShowPopup("PopupLanguage"));
 }
 
 void UIController::OnClickOption() {
     SoundManager::PlayFX_BTN();
-    PopupManager::ShowPopup<PopupOption>();
+    ClearBannerUntilClosed(PopupManager::ShowPopup<PopupOption>());
 }
 
 void UIController::OnTutorial() {
     SoundManager::PlayFX_BTN();
-    PopupManager::ShowPopup<PopupTutorial>();
+    ClearBannerUntilClosed(PopupManager::ShowPopup<PopupTutorial>());
+}
+
+// The banner lies over everything, and a tall dialog would reach under it on a notched
+// screen: it gives way while a dialog opened from here is open, and comes back by the
+// title's own rule once the last one closes.
+void UIController::ClearBannerUntilClosed(Popup* popup) {
+    if (!popup) return;
+    if (auto* app = App::AppCommon::instance) app->HideAdBanner();
+    popup->event_close = [] {
+        if (singleton && singleton->TitleShown() && PopupManager::GetPopupCount() == 0)
+            singleton->ApplyTitleHud();
+    };
 }
 
 void UIController::OnAchivement() {
@@ -397,16 +435,12 @@ void UIController::OnRanking() {
 
 void UIController::OnSoundOn() {
     SoundManager::PlayFX_BTN();
-    SetActive(m_SoundOff, true);
-    SetActive(m_SoundOn, false);
     SoundManager::SetIsMuteBGM(false);
     SoundManager::SetIsMuteSFX(false);
 }
 
 void UIController::OnSoundOff() {
     SoundManager::PlayFX_BTN();
-    SetActive(m_SoundOn, true);
-    SetActive(m_SoundOff, false);
     SoundManager::SetIsMuteBGM(true);
     SoundManager::SetIsMuteSFX(true);
 }
@@ -563,7 +597,7 @@ void UIController::ShowLevelFault() {
     ShowTitle();
     auto* alert = PopupManager::ShowPopup<PopupAlert>();
     if (!alert) return;
-    SetLabel(alert->m_Title, App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    SetLabel(alert->m_Title, ExtensionMethod::Locale("LEVEL_LOAD_FAIL_TITLE"));
     SetLabel(alert->m_Contents, ExtensionMethod::Locale("LEVEL_LOAD_FAIL"));
     SetLabel(alert->m_Label_BtnOK, ExtensionMethod::Locale("STAGECLEAR_LEBEL_OK"));
 }
@@ -601,7 +635,11 @@ void UIController::GrantMission(bool isMissionComplete, int day, int stage) {
         message.accept = ExtensionMethod::Locale("MSG_ACCEPT");
         LXUser::Messages().Add(std::move(message));
     }
-    TopHud::ShowMissionFx(mission->reward, mission->time, true);
+    // The banner names the limit the timer really ran with: the first play takes its mission by
+    // the day's play count, so the stage's own row may hold another time.
+    auto* manager = Vellum::WordSearch::GameManager::Instance();
+    TopHud::ShowMissionFx(mission->reward, manager ? manager->MissionTimeSec() : mission->time,
+                          true);
 }
 
 void UIController::OnPlayEnd(bool isMissionComplete, int day, int stage) {
@@ -678,7 +716,9 @@ void UIController::Reflect() {
         .Field("m_DailyBonusLabel", &UIController::m_DailyBonusLabel)
         .Field("m_GiftOn", &UIController::m_GiftOn)
         .Field("m_GiftOff", &UIController::m_GiftOff)
+        .Field("m_Coins", &UIController::m_Coins)
         .Field("m_PostLabel", &UIController::m_PostLabel)
+        .Field("m_PlayedLabel", &UIController::m_PlayedLabel)
         .Field("m_WaitLabel", &UIController::m_WaitLabel)
         .Handler("OnPlay", &UIController::OnPlay)
         .Handler("OnPlayAds", &UIController::OnPlayAds)
@@ -688,6 +728,7 @@ void UIController::Reflect() {
         .Handler("OnTutorial", &UIController::OnTutorial)
         .Handler("OnAchivement", &UIController::OnAchivement)
         .Handler("OnRanking", &UIController::OnRanking)
+        .Handler("OnClickCoins", &UIController::OnClickCoins)
         .Handler("OnSoundOn", &UIController::OnSoundOn)
         .Handler("OnSoundOff", &UIController::OnSoundOff)
         .Handler("OnClickMsg", &UIController::OnClickMsg)

@@ -21,6 +21,8 @@ class Text;
 
 namespace MetaGame {
 
+class Popup;
+
 class UIController : public Platform::Behaviour {
 public:
     enum class EPOST_STATUS { NONE = 0, CommingSoon = 1, New = 2, Played = 3, CountDown = 4 };
@@ -51,12 +53,14 @@ public:
     Platform::Node* m_PostObj = nullptr;
     Platform::Image* m_BonusStgMark = nullptr;
     Platform::Text* m_PostLabel = nullptr;         // the new day's greeting on the post
+    Platform::Text* m_PlayedLabel = nullptr;       // the day in progress's line on the post
     Platform::Text* m_WaitLabel = nullptr;         // the caption above the countdown
     Platform::Animator* m_BonusAnimator = nullptr; // the gift button's bounce
     Platform::Node* m_DailyBonusBtn = nullptr;
     Platform::Text* m_DailyBonusLabel = nullptr; // caption, or the wait until the next gift
     Platform::Node* m_GiftOn = nullptr;          // available look; only it takes a tap
     Platform::Node* m_GiftOff = nullptr;         // claimed look
+    Platform::Text* m_Coins = nullptr;           // the coin balance, always on the main screen
 
     // ---- Screens ----
     static void ShowTitle();
@@ -94,6 +98,7 @@ public:
     void OnSoundOff();
     void OnClickMsg();
     void OnClickDailyBonus();
+    void OnClickCoins(); // the balance opens the coin shop
 
     // ---- The daily bonus ----
     void SetDailyBonusActive(); // the gift button as available
@@ -109,6 +114,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void Update() override;
 
     static void Reflect();
 
@@ -122,6 +128,8 @@ private:
     void SetStatusLine();
     void RefreshSoundButtons();
     void ApplyTitleHud();
+    void RefreshCoins();
+    static void ClearBannerUntilClosed(Popup* popup);
     Platform::Routine Co_Timer();
     Platform::Routine Co_LoadMsg(); // fetches the server messages, then opens the inbox
     void ShowMessageBox();
@@ -134,6 +142,7 @@ private:
     Platform::RoutineId _timer = 0;
     Platform::RoutineId _bonusTimer = 0;
     bool _videoPending = false; // one rewarded video at a time from the post
+    int32_t _shownCoins = -1;   // the balance m_Coins shows; -1 before the first
 };
 
 } // namespace MetaGame

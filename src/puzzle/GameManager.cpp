@@ -104,6 +104,7 @@ bool GameManager::StartLevel(const std::string& fn, int size, int day, int stg,
     _callback = std::move(callback);
     _day = day;
     _stg = stg;
+    _missionTimeSec = missionTimeSec;
     int wordCount = int(board->words.size());
     SetupGame(std::move(*board), size, isBonusCoinComplete);
     _missionComplete = true;

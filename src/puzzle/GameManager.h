@@ -53,6 +53,8 @@ public:
     void Clear();
 
     bool MissionComplete() const { return _missionComplete; }
+    // The time limit the running stage's mission was started with, seconds.
+    int MissionTimeSec() const { return _missionTimeSec; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -70,6 +72,7 @@ private:
     int _day = 0;
     int _stg = 0;
     bool _missionComplete = true;
+    int _missionTimeSec = 0;
     int _boardSerial = 0; // counts boards set up, so delayed calls know their own
 };
 

@@ -14,14 +14,15 @@
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
 #include "app/PressedSoundButton.h"
+#include "app/SafeAreaFrame.h"
 #include "app/SoundManager.h"
 #include "app/SpriteAnimator.h"
 #include "app/SpriteImport.h"
 #include "data/DataClasses.h"
 #include "ingame/InGameClasses.h"
 #include "meta/FlowCommands.h"
-#include "meta/MetaClasses.h"
 #include "meta/InboxClasses.h"
+#include "meta/MetaClasses.h"
 #include "meta/StageSelectClasses.h"
 #include "meta/UIController.h"
 #include "player/PlayerClasses.h"
@@ -36,6 +37,7 @@ void RegisterGameClasses() {
     App::AdManager::Reflect();
     App::PressedSoundButton::Reflect();
     App::FastButton::Reflect();
+    App::SafeAreaFrame::Reflect();
     App::SpriteImport::Reflect();
     App::SpriteAnimator::Reflect();
     App::Loading::Reflect();

@@ -193,7 +193,7 @@ TEST_F(DailyBonusTest, AfterTheLastDayTheGiftIsStillOncePerDay) {
 
 class DailyBonusCountdownTest : public DataTest {};
 
-TEST_F(DailyBonusCountdownTest, CountsTowardsADayAfterTheClaimAndEndsAtMidnight) {
+TEST_F(DailyBonusCountdownTest, CountsDownToTheMidnightWhenTheGiftComesBack) {
     LoadTables(); // the seconds text comes from the locale table
     const DateTime claim = DateTime::FromCivil(2026, 12, 23, 10, 0, 0);
     struct Case {
@@ -201,23 +201,24 @@ TEST_F(DailyBonusCountdownTest, CountsTowardsADayAfterTheClaimAndEndsAtMidnight)
         std::optional<std::string> label;
     };
     const Case cases[] = {
-        {claim, "24:00:00"},
-        {DateTime::FromCivil(2026, 12, 23, 20, 0, 1), "13:59:59"},
-        {DateTime::FromCivil(2026, 12, 23, 23, 59, 59), "10:00:01"},
+        {claim, "14:00:00"},
+        {DateTime::FromCivil(2026, 12, 23, 20, 0, 1), "03:59:59"},
+        {DateTime::FromCivil(2026, 12, 23, 23, 0, 0), "60:00"},
+        {DateTime::FromCivil(2026, 12, 23, 23, 59, 59), "1s"},
         {DateTime::FromCivil(2026, 12, 24, 0, 0, 0), std::nullopt}, // the day changed
     };
     for (const auto& c : cases)
         EXPECT_EQ(DailyBonusCountdown::Label(claim, c.now), c.label) << c.now.ToString();
 
-    // The last hour of the wait shows only for a claim at midnight, as the day changes first
-    // for any later claim.
+    // A claim at midnight waits the whole day, through every form of the label.
     const DateTime midnight = DateTime::FromCivil(2026, 12, 23, 0, 0, 0);
     struct Left {
         int seconds;
         std::optional<std::string> label;
     };
-    for (Left l : {Left{3601, "01:00:01"}, Left{3600, "60:00"}, Left{3599, "59:59"},
-                   Left{61, "01:01"}, Left{60, "60s"}, Left{1, "1s"}, Left{0, std::nullopt}})
+    for (Left l :
+         {Left{86400, "24:00:00"}, Left{3601, "01:00:01"}, Left{3600, "60:00"}, Left{3599, "59:59"},
+          Left{61, "01:01"}, Left{60, "60s"}, Left{1, "1s"}, Left{0, std::nullopt}})
         EXPECT_EQ(DailyBonusCountdown::Label(midnight, midnight.AddDays(1).AddSeconds(-l.seconds)),
                   l.label)
             << l.seconds << " s left";

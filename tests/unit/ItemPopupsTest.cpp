@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Markets, TutorialMarket,
                          ::testing::Values(MarketCase{"korea", "korea", true, false, false},
                                            MarketCase{"global", "global", false, true, false},
                                            MarketCase{"japan", "japan", false, false, true},
-                                           MarketCase{"none plays the korean levels", "", true,
-                                                      false, false}),
+                                           MarketCase{"the desktop build is global", "", false,
+                                                      true, false}),
                          NameOfCase<MarketCase>);
 
 struct OfferCase {
@@ -72,7 +72,7 @@ TEST_P(ShopOffer, OpensOncePerDayOfTheMonthWithAVideoReady) {
     auto* shop = PopupManager::ShowPopup<PopupCashShop>();
     EXPECT_EQ(Shown(shop->m_Item_0), GetParam().open);
     EXPECT_EQ(shop->m_Bg->sizeDelta,
-              GetParam().open ? (Platform::Vec2{650, 1000}) : (Platform::Vec2{650, 780}));
+              GetParam().open ? (Platform::Vec2{650, 750}) : (Platform::Vec2{650, 780}));
     if (GetParam().open) {
         EXPECT_EQ(shop->m_AdLabel->text(), "x50");
         EXPECT_EQ(shop->m_Contents->text(), "");

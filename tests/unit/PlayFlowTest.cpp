@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(PlayFlowTest, AnUnreadableLevelReturnsToTheTitleWithNothingCounted) {
-    UseBuiltResourcesWithout({"text/level/level_4x4_1.json"});
+    UseBuiltResourcesWithout({"text/level_en/level_4x4_1.json"});
     StartGame();
     int32_t cash = LXUser::Cash();
     UIController::singleton->OnPlay();
@@ -85,7 +85,7 @@ TEST_F(PlayFlowTest, AnUnreadableLevelReturnsToTheTitleWithNothingCounted) {
 
 TEST_F(PlayFlowTest, APaidContinueToAnUnreadableLevelChargesNothing) {
     // Stage 3 of day index 2 cleared: the continue leads to stage 4, 12x12_3.
-    UseBuiltResourcesWithout({"text/level/level_12x12_3.json"});
+    UseBuiltResourcesWithout({"text/level_en/level_12x12_3.json"});
     StartGame();
     LXUser::SetLastPlayDay(2);
     LXUser::SetPlayCount(12);
@@ -240,7 +240,8 @@ TEST_F(PlayFlowTest, StageNamesAndLevelPaths) {
     EXPECT_EQ(size, 8);
     EXPECT_EQ(UIController::GetStageName(3, 0, size), "4x4_3");
     EXPECT_EQ(size, 4);
-    EXPECT_EQ(UIController::LevelPath("4x4_3"), "text/level/level_4x4_3");
+    // The desktop build is made for the global market.
+    EXPECT_EQ(UIController::LevelPath("4x4_3"), "text/level_en/level_4x4_3");
 }
 
 } // namespace

@@ -12,11 +12,11 @@
 #include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupManager.h"
-#include "app/TextCase.h"
 #include "kestrel/ExtensionMethod.h"
 #include "platform/Animator.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -120,6 +120,24 @@ TEST_F(PopupManagerTest, HidingLastsAsLongAsTheHideClipAndAReShowCancelsIt) {
     EXPECT_EQ(alert->node()->Find("Panel")->localScale, (Vec2{1, 1}));
 }
 
+// One dim at a time: the topmost dialog's, over the dialogs below, so the screen is as dark
+// under two dialogs as under one; the one below gets its dim back when the top one closes.
+TEST_F(PopupManagerTest, OnlyTheTopmostDialogDims) {
+    auto dims = [](Popup* p) {
+        return p->node()->Find("Dim")->GetComponent<Platform::Image>()->enabled();
+    };
+    PopupManager::ShowPopup<PopupAlert>();
+    EXPECT_TRUE(dims(alert));
+    PopupManager::ShowPopup<PopupConfirm>();
+    EXPECT_FALSE(dims(alert));
+    EXPECT_TRUE(dims(confirm));
+    PopupManager::HidePopup();
+    EXPECT_TRUE(dims(alert));
+    EXPECT_FALSE(dims(confirm)); // still fading out, over a dialog that dims
+    PopupManager::HidePopup();
+    EXPECT_TRUE(dims(alert)); // the last one fades out with its own dim
+}
+
 TEST_F(PopupManagerTest, APopupWithoutAnimatorGoesAtOnce) {
     alert->m_Animator = nullptr;
     PopupManager::ShowPopup<PopupAlert>();
@@ -196,8 +214,7 @@ TEST_F(PopupManagerTest, BackKeyClosesTheTopmostPopupThenOffersToQuit) {
 
     back();
     ASSERT_EQ(PopupManager::PopupStack(), Names{"PopupConfirm"});
-    EXPECT_EQ(confirm->m_Title->text(),
-              App::TextCase::ToUpper(ExtensionMethod::Locale("MAIN_TITLE")));
+    EXPECT_EQ(confirm->m_Title->text(), ExtensionMethod::Locale("QUIT_TITLE"));
     EXPECT_EQ(confirm->m_Label_BtnRight->text(), ExtensionMethod::Locale("QUIT_QUIT"));
     EXPECT_EQ(confirm->m_Label_BtnLeft->text(), ExtensionMethod::Locale("QUIT_CANCEL"));
     confirm->OnLeft();

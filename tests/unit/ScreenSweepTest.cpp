@@ -1,11 +1,14 @@
 // What a player would see, checked over every screen and dialog of the game in each of the ten
 // languages: every text shown has a glyph for each character in the face it is drawn with,
 // wrapped texts fit the height of their box, single-line ones the width too, and each lies on
-// the screen. The screens are brought up through the real scene with the data that shows the
-// most words. FINDLET_SWEEP_SHOTS names a folder to keep a screenshot of each screen in each
-// language (SCREEN_LANG.png).
+// the screen. And on three screen shapes, from 9:16 with a notch to 9:21: every control a
+// player can tap lies whole on the screen and clear of the notch, and no two overlap. The
+// screens are brought up through the real scene with the data that shows the most words.
+// FINDLET_SWEEP_SHOTS names a folder to keep a screenshot of each screen in each language
+// (SCREEN_LANG.png) and shape (SCREEN_SHAPE.png).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <iterator>
@@ -22,6 +25,7 @@
 #include "data/ServerData.h"
 #include "ingame/LevelViewer.h"
 #include "ingame/UIController.h"
+#include "ingame/WordBalloon.h"
 #include "kestrel/ExtensionMethod.h"
 #include "meta/PopupBuyItem.h"
 #include "meta/PopupCashShop.h"
@@ -35,7 +39,9 @@
 #include "meta/TopHud.h"
 #include "meta/UIController.h"
 #include "platform/FileSystem.h"
+#include "platform/ScrollList.h"
 #include "platform/Text.h"
+#include "platform/core/InputRouter.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/services/AdSimulator.h"
 #include "platform/text/TextLayout.h"
@@ -105,9 +111,24 @@ struct Screen {
     void (*show)(ScreenSweep&);
 };
 
+// A phone screen: its pixels and the height of its notch or cut-out, in pixels.
+struct Shape {
+    const char* name;
+    Vec2 pixels;
+    float topInset;
+};
+
+const Shape kPlainPhone = {"plain_9x16", {720, 1280}, 0};
+const Shape kShapes[] = {
+    {"notch_9x16", {720, 1280}, 60},
+    {"notch_9x19_5", {1080, 2340}, 90},
+    {"notch_9x21", {1080, 2520}, 100},
+};
+
 struct SweepCase {
     const Screen* screen;
     ELanguage language;
+    const Shape* shape = &kPlainPhone;
 };
 
 // The language's short name in file names: its column without the trailing "_" ("id_" -> "id").
@@ -122,6 +143,14 @@ public:
     ScreenSweep() {
         realText = true;
         withVideos = GetParam().screen->online;
+        screenPixels = GetParam().shape->pixels;
+    }
+    void SetUp() override {
+        MetaFixture::SetUp();
+        const Shape& shape = *GetParam().shape;
+        float scale = shape.pixels.x / engine->canvasSize().x;
+        engine->SetSafeAreaInsets(shape.topInset / scale, 0);
+        Frames(1);
     }
     using EngineFixture::Frames;
     using EngineFixture::Seconds;
@@ -147,6 +176,108 @@ public:
             Vec2 canvas = engine->canvasSize();
             EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x <= canvas.x && c.y <= canvas.y)
                 << where << " lies off the screen";
+        }
+    }
+
+    // The screen in the case's language, as the player meets it.
+    void BringUp() {
+        const SweepCase& c = GetParam();
+        // As the language popup switches it: every label, shown or hidden, follows at once.
+        App::AppCommon::SetLanguage(c.language);
+        App::LocaleFontAssets::Refresh();
+        App::AppCommon::instance->RefreshText();
+        Frames(2);
+        c.screen->show(*this);
+        Frames(30); // past the show clips
+    }
+
+    // The buttons a press can reach now: shown, interactable, not faded out, and the one the
+    // input router gives a press at their centre to.
+    std::vector<Button*> TappableButtons() {
+        engine->LayoutNow();
+        std::vector<Button*> buttons, tappable;
+        Engine::Root()->GetComponentsInChildren(buttons, false);
+        for (Button* b : buttons) {
+            if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+            if (engine->input().PressReceiverAt(b->node()->ScreenCenter()) == b)
+                tappable.push_back(b);
+        }
+        return tappable;
+    }
+
+    // A node's rectangle on the screen: reference units, top-left origin, y down.
+    Rect ScreenRect(const Node& n) {
+        const Rect& r = n.rect();
+        const Affine& m = n.worldMatrix();
+        float h = engine->canvasSize().y;
+        Vec2 corners[] = {m.Apply({r.x, r.y}), m.Apply({r.x + r.w, r.y}), m.Apply({r.x, r.y + r.h}),
+                          m.Apply({r.x + r.w, r.y + r.h})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (Vec2 c : corners) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+        }
+        return {x0, h - y1, x1 - x0, y1 - y0};
+    }
+
+    // A control in a scrolling list shows, and takes taps, only inside the list's rectangle:
+    // the panel's header and footer cover the rest of a row that is scrolled half out.
+    Rect VisibleRect(const Node& n) {
+        Rect r = ScreenRect(n);
+        for (const Node* p = n.parent(); p; p = p->parent()) {
+            if (!p->GetComponent<ScrollList>()) continue;
+            Rect view = ScreenRect(*p);
+            float top = std::max(r.y, view.y), bottom = std::min(r.y + r.h, view.y + view.h);
+            r.y = top;
+            r.h = std::max(0.0f, bottom - top);
+        }
+        return r;
+    }
+
+    // Every tappable control lies whole inside the safe area (and so on the screen), and no
+    // two overlap. One unit of slack for rounding.
+    void ExpectControlsApart(const std::string& context) {
+        Vec2 canvas = engine->canvasSize();
+        Rect safe = Engine::SafeArea(); // y up
+        float safeTop = canvas.y - (safe.y + safe.h), safeBottom = canvas.y - safe.y;
+        std::vector<Button*> buttons = TappableButtons();
+        std::vector<Rect> rects;
+        for (Button* b : buttons) {
+            Rect r = VisibleRect(*b->node());
+            rects.push_back(r);
+            const std::string where = context + ": " + b->node()->Path();
+            EXPECT_TRUE(r.x >= -1 && r.x + r.w <= canvas.x + 1)
+                << where << " runs off the side of the screen";
+            EXPECT_GE(r.y, safeTop - 1) << where << " lies under the notch";
+            EXPECT_LE(r.y + r.h, safeBottom + 1) << where << " runs off the bottom";
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const Rect &a = rects[i], &b = rects[j];
+                float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+                float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+                EXPECT_FALSE(w > 1 && h > 1) << context << ": " << buttons[i]->node()->Path()
+                                             << " and " << buttons[j]->node()->Path() << " overlap";
+            }
+    }
+
+    // A coin balloon's badge sits on the balloon's corner: on every balloon, with a word of
+    // either balloon size, it lies whole on the screen.
+    void ExpectCoinBadgesOnScreen(const std::string& context) {
+        std::vector<InGame::WordBalloon*> balloons;
+        Engine::Root()->GetComponentsInChildren(balloons, false);
+        float width = engine->canvasSize().x;
+        for (InGame::WordBalloon* b : balloons) {
+            if (!b->isActiveAndEnabled() || !b->_bgCoinT) continue;
+            for (const char16_t* word : {u"BALLOONS", u"COIN"}) {
+                b->SetState(std::u16string(word), 8, false);
+                Frames(30); // past the balloon's "begin" clip
+                engine->LayoutNow();
+                Rect r = ScreenRect(*b->_bgCoinT);
+                EXPECT_TRUE(r.x >= -1 && r.x + r.w <= width + 1)
+                    << context << ": the coin badge of " << b->node()->Path()
+                    << " runs off the screen";
+            }
         }
     }
 
@@ -460,13 +591,7 @@ std::string NameOfScreen(const testing::TestParamInfo<SweepCase>& info) {
 
 TEST_P(ScreenSweep, ShowsEveryTextWholeOnTheScreen) {
     const SweepCase& c = GetParam();
-    // As the language popup switches it: every label, shown or hidden, follows at once.
-    App::AppCommon::SetLanguage(c.language);
-    App::LocaleFontAssets::Refresh();
-    App::AppCommon::instance->RefreshText();
-    Frames(2);
-    c.screen->show(*this);
-    Frames(30); // past the show clips
+    BringUp();
     std::string name = std::string(c.screen->name) + "_" + ShortName(c.language);
     ExpectTextsFit(name);
     KeepScreenshot(name + ".png");
@@ -485,6 +610,32 @@ SWEEP_LANGUAGE(fr, ELanguage::Fr);
 SWEEP_LANGUAGE(es, ELanguage::Es);
 SWEEP_LANGUAGE(th, ELanguage::Th);
 SWEEP_LANGUAGE(id, ELanguage::Id);
+
+// The same screens, in English, on the screen shapes of phones with a notch.
+class ScreenShapes : public ScreenSweep {};
+
+TEST_P(ScreenShapes, KeepsEveryControlWholeApartAndClearOfTheNotch) {
+    const SweepCase& c = GetParam();
+    BringUp();
+    std::string name = std::string(c.screen->name) + "_" + c.shape->name;
+    ExpectControlsApart(name);
+    KeepScreenshot(name + ".png");
+    ExpectCoinBadgesOnScreen(name);
+}
+
+std::vector<SweepCase> CasesOn(const Shape& shape) {
+    std::vector<SweepCase> cases;
+    for (const Screen& screen : kScreens)
+        cases.push_back({&screen, ELanguage::En, &shape});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(notch_9x16, ScreenShapes, ::testing::ValuesIn(CasesOn(kShapes[0])),
+                         NameOfScreen);
+INSTANTIATE_TEST_SUITE_P(notch_9x19_5, ScreenShapes, ::testing::ValuesIn(CasesOn(kShapes[1])),
+                         NameOfScreen);
+INSTANTIATE_TEST_SUITE_P(notch_9x21, ScreenShapes, ::testing::ValuesIn(CasesOn(kShapes[2])),
+                         NameOfScreen);
 
 // ---- The faces themselves ----
 

@@ -2,17 +2,20 @@
 // kept per version, the contact mail's address and the option popup's switches.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "CaseName.h"
 #include "TestEngine.h"
 #include "app/AppCommon.h"
+#include "app/PopupAlert.h"
 #include "app/PopupConfirm.h"
 #include "app/PopupLanguage.h"
 #include "app/PopupManager.h"
 #include "app/PopupOption.h"
 #include "app/SoundManager.h"
+#include "meta/UIController.h"
 #include "platform/BuildSettings.h"
 #include "platform/Node.h"
 #include "platform/PlayerPrefs.h"
@@ -156,6 +159,55 @@ TEST_F(SettingsTest, TheOptionPopupSwitchesMusicAndEffects) {
     EXPECT_EQ(option->m_Music->color, option->m_EnableColor);
 }
 
+// The title's speaker stays visible behind the settings: it follows the music switch at once,
+// and its own taps switch the settings' toggles' source too.
+TEST_F(SettingsTest, TheTitlesSpeakerFollowsTheMusicSwitchAtOnce) {
+    LoadGame();
+    auto* title = MetaGame::UIController::singleton;
+    ASSERT_TRUE(title && title->m_SoundOn && title->m_SoundOff);
+    EXPECT_TRUE(title->m_SoundOff->activeSelf()); // music plays: the button turns it off
+    auto* option = MetaGame::PopupManager::ShowPopup<MetaGame::PopupOption>();
+    ASSERT_TRUE(option);
+    option->OnBGM();
+    EXPECT_TRUE(title->m_SoundOn->activeSelf());
+    EXPECT_FALSE(title->m_SoundOff->activeSelf());
+    option->OnBGM();
+    EXPECT_TRUE(title->m_SoundOff->activeSelf());
+    EXPECT_FALSE(title->m_SoundOn->activeSelf());
+    title->OnSoundOff();
+    EXPECT_TRUE(App::SoundManager::IsMuteBGM());
+    EXPECT_TRUE(title->m_SoundOn->activeSelf());
+}
+
+// A desktop has no games service: each of its buttons answers with a notice titled by what
+// was asked for, rather than with nothing.
+TEST_F(SettingsTest, GamesServiceButtonsSayTheyAreNotOnThisDevice) {
+    LoadGame();
+    App::AppCommon::SetLanguage(Language::Ja);
+    auto* title = MetaGame::UIController::singleton;
+    ASSERT_TRUE(title);
+    struct Ask {
+        std::function<void()> press;
+        const char* title;
+    };
+    const Ask asks[] = {
+        {[title] { title->OnAchivement(); }, "実績"},
+        {[title] { title->OnRanking(); }, "ランキング"},
+        {[] { MetaGame::PopupManager::ShowPopup<MetaGame::PopupOption>()->OnLogin(); }, "ログイン"},
+    };
+    for (const Ask& ask : asks) {
+        ask.press();
+        auto* notice =
+            dynamic_cast<MetaGame::PopupAlert*>(MetaGame::PopupManager::GetCurrentPopup());
+        ASSERT_TRUE(notice) << ask.title;
+        EXPECT_EQ(notice->m_Title->text(), ask.title);
+        EXPECT_EQ(notice->m_Contents->text(), "この端末では使えません。");
+        while (MetaGame::PopupManager::GetPopupCount() > 0)
+            MetaGame::PopupManager::HidePopup();
+        Frames(30);
+    }
+}
+
 TEST_F(SettingsTest, ClosingTheLanguagePopupMovesEveryLabelToTheNewFace) {
     Node* scene = LoadGame();
     ASSERT_TRUE(scene);
@@ -195,7 +247,8 @@ TEST_F(SettingsTest, EnjoyingTheGameAsksForARatingATenthOfASecondLater) {
     EXPECT_TRUE(MetaGame::PopupManager::PopupStack().empty());
     Frames(6);
     EXPECT_EQ(MetaGame::PopupManager::PopupStack(), std::vector<std::string>{"PopupConfirm"});
-    EXPECT_EQ(confirm->m_Title->text(), "WOULD YOU LIKE TO RATE FINDLET?");
+    EXPECT_EQ(confirm->m_Title->text(), "RATE US");
+    EXPECT_EQ(confirm->m_Contents->text(), "Would you like to rate Findlet?");
     Core::App().version = "2.0.0";
     confirm->OnRight(); // rate: the store page opens and this version is not asked again
     EXPECT_TRUE(App::AppCommon::IsReviewAsk());

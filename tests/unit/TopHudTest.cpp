@@ -122,6 +122,8 @@ TEST_F(TopHudTest, MissionBannerShowsTheTimeAsMinutesAndSeconds) {
     EXPECT_EQ(hud()->m_MissionG->anchoredPosition, (Platform::Vec2{0, 0}));
 }
 
+// The banner's card keeps the gap below the coin strip that it has without a notch, so it
+// never covers the coins.
 TEST_F(TopHudTest, UnderANotchTheStripsAndTheBannerSitLower) {
     engine->SetSafeAreaInsets(80, 0);
     engine->LayoutNow();
@@ -129,7 +131,7 @@ TEST_F(TopHudTest, UnderANotchTheStripsAndTheBannerSitLower) {
     TopHud::ShowMissionFx(0, 60, true);
     EXPECT_EQ(hud()->m_Obj->anchoredPosition, (Platform::Vec2{14, -110}));
     EXPECT_EQ(hud()->m_HintObj->anchoredPosition, (Platform::Vec2{14, -90}));
-    EXPECT_EQ(hud()->m_MissionG->anchoredPosition, (Platform::Vec2{0, 0}));
+    EXPECT_EQ(hud()->m_MissionG->anchoredPosition, (Platform::Vec2{0, -50}));
     EXPECT_EQ(hud()->m_MissionDesc->text(), "All words found within 01:00!");
 }
 

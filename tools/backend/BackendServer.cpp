@@ -53,7 +53,8 @@ bool ParseFault(const std::string& name, Fault& out) {
     return false;
 }
 
-BackendServer::BackendServer(DatabaseTree& tree, Fault fault) : tree_(tree), fault_(fault) {
+BackendServer::BackendServer(DatabaseTree& tree, ServerOptions options)
+    : tree_(tree), options_(std::move(options)) {
     // Enough workers for many clients at once; a hung answer holds one each.
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
     // A client keeps its connection for many requests, as the game's request layer does.
@@ -61,6 +62,7 @@ BackendServer::BackendServer(DatabaseTree& tree, Fault fault) : tree_(tree), fau
     // Small answers would otherwise wait for the peer's delayed acknowledgement.
     server_.set_tcp_nodelay(true);
     Routes();
+    AllowOrigins();
 }
 
 int BackendServer::Bind(int port) {
@@ -70,6 +72,34 @@ int BackendServer::Bind(int port) {
 
 void BackendServer::Run() {
     server_.listen_after_bind();
+}
+
+void BackendServer::Stop() {
+    server_.stop();
+}
+
+void BackendServer::AllowOrigins() {
+    // A browser asks first (OPTIONS) whether a request with these methods and headers may go
+    // out; the answer names the one origin that asked, never "*".
+    auto allowed = [this](const httplib::Request& request) -> std::string {
+        std::string origin = request.get_header_value("Origin");
+        return options_.allowedOrigins.count(origin) ? origin : std::string();
+    };
+    server_.Options(".*", [allowed](const httplib::Request& request, httplib::Response& response) {
+        response.status = 204;
+        if (allowed(request).empty()) return;
+        response.set_header("Access-Control-Allow-Methods",
+                            "GET, PUT, PATCH, DELETE, POST, OPTIONS");
+        response.set_header("Access-Control-Allow-Headers", "Content-Type, Authorization");
+        response.set_header("Access-Control-Max-Age", "600");
+    });
+    server_.set_post_routing_handler(
+        [allowed](const httplib::Request& request, httplib::Response& response) {
+            std::string origin = allowed(request);
+            // Caches must not hand one origin's answer to another.
+            response.set_header("Vary", "Origin");
+            if (!origin.empty()) response.set_header("Access-Control-Allow-Origin", origin);
+        });
 }
 
 std::string BackendServer::IssueToken() {
@@ -83,7 +113,7 @@ bool BackendServer::Authorised(const httplib::Request& request) {
 }
 
 bool BackendServer::ApplyFault(httplib::Response& response) {
-    switch (fault_) {
+    switch (options_.fault) {
     case Fault::None:
     case Fault::Refuse:
         return false;

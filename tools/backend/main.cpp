@@ -1,5 +1,5 @@
 // findlet-backend: a local server of the online backend's protocol, for development and tests.
-//   findlet-backend --port N --data FILE [--seed FILE] [--fault MODE]
+//   findlet-backend --port N --data FILE [--seed FILE] [--fault MODE] [--allow-origin ORIGIN]...
 // Its first line on standard output is "listening on http://127.0.0.1:PORT/".
 
 #include <csignal>
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
                  "findlet-backend"};
     int port = 0;
     std::string dataFile, seedFile, faultName = "none";
+    std::vector<std::string> origins;
     app.add_option("--port", port, "Port on 127.0.0.1; 0 for any free port")
         ->required()
         ->check(CLI::Range(0, 65535));
@@ -61,9 +62,14 @@ int main(int argc, char** argv) {
     app.add_option("--fault", faultName,
                    "Fail every answer: refuse, delay, hang, 500, 401, truncated, nonjson, "
                    "oversize");
+    app.add_option("--allow-origin", origins,
+                   "A web origin (scheme://host[:port]) whose pages may call the server; "
+                   "may be given more than once");
     CLI11_PARSE(app, argc, argv);
 
-    FindletBackend::Fault fault;
+    FindletBackend::ServerOptions options;
+    options.allowedOrigins.insert(origins.begin(), origins.end());
+    FindletBackend::Fault& fault = options.fault;
     if (!FindletBackend::ParseFault(faultName, fault)) {
         std::cerr << "findlet-backend: unknown fault mode " << faultName << '\n';
         return 2;
@@ -85,7 +91,7 @@ int main(int argc, char** argv) {
         std::cerr << "findlet-backend: " << error << '\n';
         return 1;
     }
-    FindletBackend::BackendServer server(tree, fault);
+    FindletBackend::BackendServer server(tree, std::move(options));
     int bound = server.Bind(port);
     if (bound < 0) {
         std::cerr << "findlet-backend: cannot listen on 127.0.0.1:" << port << '\n';

@@ -16,16 +16,16 @@ namespace {
 
 using FindletBackend::Json;
 
-class ServerProcessTest : public testing::TestWithParam<StoreKind> {
+class ServerProcessBase : public testing::Test {
 protected:
-    void SetUp() override {
+    void Prepare(StoreKind kind) {
         folder = std::filesystem::temp_directory_path() /
                  ("findlet-process-test-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         keyFile = (folder / "admin-key").string();
         std::ofstream(keyFile) << kTestAdminKey << "\n";
-        if (GetParam() == StoreKind::PostgreSQL) {
+        if (kind == StoreKind::PostgreSQL) {
             database = std::make_unique<TestDatabase>();
             ASSERT_TRUE(database->ok());
             storeArgs = {"--database", database->Url()};
@@ -50,6 +50,21 @@ protected:
     std::string keyFile;
     std::unique_ptr<TestDatabase> database;
     std::vector<std::string> storeArgs;
+};
+
+class ServerProcessTest : public ServerProcessBase, public testing::WithParamInterface<StoreKind> {
+protected:
+    void SetUp() override { Prepare(GetParam()); }
+};
+
+class PostgresProcessTest : public ServerProcessBase {
+protected:
+    void SetUp() override { Prepare(StoreKind::PostgreSQL); }
+};
+
+class FileStoreImportTest : public ServerProcessBase {
+protected:
+    void SetUp() override { Prepare(StoreKind::SQLite); }
 };
 
 TEST_P(ServerProcessTest, AcknowledgedWritesOutliveAKillNine) {
@@ -93,8 +108,7 @@ TEST_P(ServerProcessTest, AcknowledgedWritesOutliveAKillNine) {
     EXPECT_GT(total, 0u);
 }
 
-TEST_P(ServerProcessTest, TwoServersOnOneDatabaseShareSignInsAndOwners) {
-    if (GetParam() != StoreKind::PostgreSQL) GTEST_SKIP() << "one SQLite file, one server";
+TEST_F(PostgresProcessTest, TwoServersOnOneDatabaseShareSignInsAndOwners) {
     ServerProcess first(Args()), second(Args());
     ASSERT_GT(first.Port(), 0);
     ASSERT_GT(second.Port(), 0);
@@ -129,8 +143,7 @@ TEST_P(ServerProcessTest, TwoServersOnOneDatabaseShareSignInsAndOwners) {
     EXPECT_TRUE(r->body == R"({"x":{"deep":1}})" || r->body == R"({"x":2,"y":3})") << r->body;
 }
 
-TEST_P(ServerProcessTest, ATreeFileOfTheFileStoreIsTakenInOnceAndKept) {
-    if (GetParam() != StoreKind::SQLite) GTEST_SKIP() << "--data names a file";
+TEST_F(FileStoreImportTest, ATreeFileOfTheFileStoreIsTakenInOnceAndKept) {
     std::string tree = (folder / "tree.json").string();
     std::string text =
         R"({"tree": {"connect_reward": {"cr1": {"cash": 5}}, "messages": {"old": {"m": {"cash": 1}}}},

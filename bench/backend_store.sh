@@ -6,8 +6,9 @@
 # - "postgresql": the same server on a PostgreSQL server of the bench's own (private socket).
 # For each: one PUT of one client (median), PUTs per second of 50 clients, GETs per second of
 # 50 clients alone and beside one writer (with their p99), bytes the server wrote per PUT
-# (not known for PostgreSQL, whose server writes them). Then the connections each server holds
-# while it still answers a new client.
+# (not known for PostgreSQL, whose server writes them). Each figure is the median of RUNS runs
+# (3 unless the environment sets BENCH_RUNS), the stores taking turns. Then the connections
+# each server holds while it still answers a new client.
 #
 #   bench/backend_store.sh BACKEND LOAD [SIZES...]      (SIZES: leaves; default 1k 10k 100k 1M)
 set -eu
@@ -24,6 +25,7 @@ sizes=("$@")
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # The last commit whose server kept its tree in one JSON file.
 reference_commit=28f02c4
+runs=${BENCH_RUNS:-3}
 work=$(mktemp -d)
 # The bench's PostgreSQL server needs to reach its folder as its own user.
 chmod 755 "$work"
@@ -76,6 +78,7 @@ start_server() { # store size
         "$reference" --port 0 --data "$work/file-$2.json" >"$fifo" 2>>"$work/server.err" &
         ;;
     sqlite)
+        rm -f "$work/sqlite-$2".sqlite*
         cp "$work/tree-$2.json" "$work/sqlite-$2.json"
         "$backend" --port 0 --data "$work/sqlite-$2.json" --admin-key-file "$work/admin-key" \
             >"$fifo" 2>>"$work/server.err" &
@@ -95,29 +98,42 @@ start_server() { # store size
     port=${port%/}
 }
 
-figure() { # name file
-    sed -n "s/^$1 //p" "$2"
+figure() { # name files...
+    local name=$1
+    shift
+    cat "$@" | sed -n "s/^$name //p" | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'
 }
 
 printf '\n%-10s %-11s %10s %9s %10s %10s %9s %10s %9s %9s\n' "leaves" "store" "PUT ms" \
     "PUTs/s" "GETs/s" "GET p99" "beside/s" "p99 ms" "ratio" "bytes/PUT"
 for size in "${sizes[@]}"; do
     "$load" tree "$size" "$work/tree-$size.json"
+    for ((run = 0; run < runs; run++)); do
+        for store in "${stores[@]}"; do
+            [ "$store" = postgresql ] && PGOPTIONS=--client-min-messages=warning \
+                psql -q "postgresql:///postgres?host=$pg_socket&user=findlet" \
+                    -c "DROP DATABASE IF EXISTS bench_$size" >/dev/null
+            start_server "$store" "$size"
+            "$load" measure "$port" "$server_pid" >"$work/m.$store.$run" 2>>"$work/server.err" ||
+                true
+            stop_server
+        done
+    done
     for store in "${stores[@]}"; do
-        start_server "$store" "$size"
-        "$load" measure "$port" "$server_pid" >"$work/m" 2>>"$work/server.err" || true
-        stop_server
-        alone=$(figure gets_per_s_alone "$work/m")
-        beside=$(figure gets_per_s_beside_writer "$work/m")
+        files=("$work/m.$store".*)
+        alone=$(figure gets_per_s_alone "${files[@]}")
+        beside=$(figure gets_per_s_beside_writer "${files[@]}")
         ratio=$(awk -v a="${alone:-0}" -v b="${beside:-0}" 'BEGIN { if (a > 0) printf "%.2f", b / a; else print "-" }')
-        bytes=$(figure bytes_written_per_put "$work/m")
+        bytes=$(figure bytes_written_per_put "${files[@]}")
         [ "$store" = postgresql ] && bytes="-"
         printf '%-10s %-11s %10s %9s %10s %10s %9s %10s %9s %9s\n' "$size" "$store" \
-            "$(figure put_one_client_median_ms "$work/m")" "$(figure puts_per_s_50_clients "$work/m")" \
-            "$alone" "$(figure gets_p99_ms_alone "$work/m")" "$beside" \
-            "$(figure gets_p99_ms_beside_writer "$work/m")" "$ratio" "${bytes:--}"
+            "$(figure put_one_client_median_ms "${files[@]}")" \
+            "$(figure puts_per_s_50_clients "${files[@]}")" "$alone" \
+            "$(figure gets_p99_ms_alone "${files[@]}")" "$beside" \
+            "$(figure gets_p99_ms_beside_writer "${files[@]}")" "$ratio" "${bytes:--}"
     done
-    rm -f "$work"/*-"$size".json "$work"/*-"$size".sqlite*
+    rm -f "$work"/*-"$size".json "$work"/*-"$size".sqlite* "$work"/m.*
 done
 echo "Goals at 100k leaves: one PUT <= 1 ms; 50-client PUTs >= 5,000/s; GETs beside a writer"
 echo ">= half of GETs alone (ratio >= 0.5) with p99 <= 10 ms."

@@ -1,0 +1,256 @@
+#include "AdminRoutes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "AdminPage.h"
+#include "OpsRecords.h"
+
+namespace FindletOps {
+
+namespace {
+
+using FindletBackend::DatabaseTree;
+
+constexpr int kDefaultDeviceRows = 100;
+constexpr int kMaxDeviceRows = 10000;
+
+void SendJson(httplib::Response& response, int status, const Json& body) {
+    response.status = status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                         "application/json");
+}
+
+void SendError(httplib::Response& response, int status, const std::string& message) {
+    SendJson(response, status, Json{{"error", message}});
+}
+
+// The page and its files say where they may load from: only this server, no inline script, so
+// a device text that slipped through as markup could still run nothing.
+void PageHeaders(httplib::Response& response) {
+    response.set_header("Content-Security-Policy",
+                        "default-src 'none'; script-src 'self'; style-src 'self'; "
+                        "connect-src 'self'; img-src 'self' data:; base-uri 'none'; "
+                        "form-action 'none'; frame-ancestors 'none'");
+    response.set_header("X-Content-Type-Options", "nosniff");
+    response.set_header("Referrer-Policy", "no-referrer");
+}
+
+std::optional<Json> ParseBody(const httplib::Request& request, httplib::Response& response) {
+    Json body = Json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        SendError(response, 400, "the body is not a JSON object");
+        return std::nullopt;
+    }
+    return body;
+}
+
+std::string NewMessageId(std::time_t now) {
+    static std::mutex mutex;
+    static std::mt19937_64 engine{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%06llx",
+                  static_cast<unsigned long long>(engine() & 0xFFFFFF));
+    std::string time = FormatTime(now);
+    std::erase_if(time, [](char c) { return c == '-' || c == ':'; });
+    std::replace(time.begin(), time.end(), ' ', '_');
+    return "gift_" + time + "_" + suffix;
+}
+
+// Every device the server knows: those with a player summary and those with messages.
+std::vector<std::string> AllDevices(DatabaseTree& tree) {
+    std::vector<std::string> devices;
+    for (const char* node : {"users", "messages"}) {
+        Json children = tree.Get({node});
+        if (!children.is_object()) continue;
+        for (auto& [key, value] : children.items())
+            devices.push_back(key);
+    }
+    std::sort(devices.begin(), devices.end());
+    devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
+    return devices;
+}
+
+Json RewardRows(DatabaseTree& tree) {
+    Json rows = Json::array();
+    Json rewards = tree.Get({"connect_reward"});
+    if (!rewards.is_object()) return rows;
+    for (auto& [id, reward] : rewards.items()) {
+        if (!reward.is_object()) continue;
+        rows.push_back({{"id", id},
+                        {"begin", reward.value("begin", "")},
+                        {"end", reward.value("end", "")},
+                        {"coins", reward.value("cash", 0LL)},
+                        {"hints", reward.value("hint", 0LL)},
+                        {"text", reward.value("msg", "")}});
+    }
+    return rows;
+}
+
+} // namespace
+
+void AdminRoutes::OnAnalyticsBatch(const Json& batch) {
+    arrivals_.AddAnalytics(batch, std::time(nullptr));
+}
+
+void AdminRoutes::OnErrorReport(const std::string& body) {
+    arrivals_.AddErrorReport(body, std::time(nullptr));
+}
+
+void AdminRoutes::AddRoutes(httplib::Server& server, DatabaseTree& tree) {
+    auto guarded = [this](auto handler) {
+        return [this, handler](const httplib::Request& request, httplib::Response& response) {
+            if (!gate_.Allow(request, response)) return;
+            handler(request, response);
+        };
+    };
+
+    // The page holds no data, but it is the operators' own: behind the key like the rest. Its
+    // script and style are public code.
+    server.Get("/admin/?", guarded([](const httplib::Request&, httplib::Response& response) {
+                   PageHeaders(response);
+                   response.set_header("Cache-Control", "no-store");
+                   const PageFile* page = FindPageFile("index.html");
+                   response.set_content(page->content.data(), page->content.size(),
+                                        page->contentType);
+               }));
+    server.Get(R"(/admin/([a-z.]+\.(js|css)))", [](const httplib::Request& request,
+                                                   httplib::Response& response) {
+        const PageFile* file = FindPageFile(request.matches[1].str());
+        if (!file) return SendError(response, 404, "no such file");
+        PageHeaders(response);
+        response.set_content(file->content.data(), file->content.size(), file->contentType);
+    });
+
+    server.Get("/admin/api/numbers",
+               guarded([this](const httplib::Request&, httplib::Response& response) {
+                   auto kept = arrivals_.Read(std::time(nullptr));
+                   Json numbers = ComputeNumbers(kept.analytics, kept.errors);
+                   numbers["kept"] = {{"analyticsBatches", kept.analytics.size()},
+                                      {"errorReports", kept.errors.size()},
+                                      {"bytes", kept.bytes},
+                                      {"dropped", kept.dropped}};
+                   SendJson(response, 200, numbers);
+               }));
+
+    server.Get("/admin/api/devices",
+               guarded([&tree](const httplib::Request& request, httplib::Response& response) {
+                   int limit = kDefaultDeviceRows;
+                   if (request.has_param("limit")) {
+                       try {
+                           limit = std::stoi(request.get_param_value("limit"));
+                       } catch (const std::exception&) {
+                           limit = -1;
+                       }
+                       if (limit < 1 || limit > kMaxDeviceRows)
+                           return SendError(response, 400, "limit must be 1 to 10000");
+                   }
+                   Json users = tree.Get({"users"});
+                   Json rows = Json::array();
+                   if (users.is_object())
+                       for (auto& [device, summary] : users.items()) {
+                           if (!summary.is_object()) continue;
+                           rows.push_back({{"device", device},
+                                           {"lastPlayed", summary.value("last_played_tm", "")},
+                                           {"firstPlayed", summary.value("first_played_tm", "")},
+                                           {"day", summary.value("step_1", 0)},
+                                           {"coins", summary.value("cash", 0LL)},
+                                           {"hints", summary.value("hint", 0LL)},
+                                           {"version", summary.value("c_v", "")}});
+                       }
+                   std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+                       return a["lastPlayed"].get<std::string>() >
+                              b["lastPlayed"].get<std::string>();
+                   });
+                   size_t total = rows.size();
+                   if (rows.size() > size_t(limit)) rows.erase(rows.begin() + limit, rows.end());
+                   SendJson(response, 200, {{"total", total}, {"devices", rows}});
+               }));
+
+    server.Post(
+        "/admin/api/messages",
+        guarded([&tree](const httplib::Request& request, httplib::Response& response) {
+            auto body = ParseBody(request, response);
+            if (!body) return;
+            std::time_t now = std::time(nullptr);
+            GiftMessage gift;
+            if (!body->contains("message"))
+                return SendError(response, 400, "the body has no \"message\"");
+            if (auto error = GiftFromJson((*body)["message"], gift))
+                return SendError(response, 400, *error);
+            if (auto error = CheckGift(gift, now)) return SendError(response, 400, *error);
+            std::string device = body->value("device", "");
+            bool everyDevice = body->value("everyDevice", false);
+            if (everyDevice == !device.empty())
+                return SendError(response, 400, "give either \"device\" or \"everyDevice\": true");
+            if (!everyDevice && !ValidId(device))
+                return SendError(response, 400, "the device id is not 1 to 64 of A-Z a-z 0-9 _ -");
+            std::string id = body->value("id", "");
+            if (id.empty()) id = NewMessageId(now);
+            if (!ValidId(id))
+                return SendError(response, 400, "the message id is not 1 to 64 of A-Z a-z 0-9 _ -");
+
+            auto started = std::chrono::steady_clock::now();
+            std::vector<std::string> devices = everyDevice ? AllDevices(tree) : std::vector{device};
+            if (!tree.PutUnderEach({"messages"}, devices, id, GiftJson(gift, now)))
+                return SendError(response, 500, "Cannot store the tree");
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            SendJson(response, 200,
+                     {{"id", id}, {"devices", devices.size()}, {"seconds", seconds}});
+        }));
+
+    server.Get("/admin/api/connect_rewards",
+               guarded([&tree](const httplib::Request&, httplib::Response& response) {
+                   SendJson(response, 200, {{"rewards", RewardRows(tree)}});
+               }));
+
+    server.Post("/admin/api/connect_rewards",
+                guarded([&tree](const httplib::Request& request, httplib::Response& response) {
+                    auto body = ParseBody(request, response);
+                    if (!body) return;
+                    std::time_t now = std::time(nullptr);
+                    ConnectRewardRecord reward;
+                    if (auto error = ConnectRewardFromJson(*body, reward))
+                        return SendError(response, 400, *error);
+                    if (auto error = CheckConnectReward(reward, now))
+                        return SendError(response, 400, *error);
+                    // A running reward is never changed under the players: end it and add a new
+                    // one.
+                    if (!tree.Get({"connect_reward", reward.id}).is_null())
+                        return SendError(response, 409,
+                                         "a connect reward " + reward.id + " exists already");
+                    Json record = ConnectRewardJson(reward, now);
+                    if (!tree.Put({"connect_reward", reward.id}, record))
+                        return SendError(response, 500, "Cannot store the tree");
+                    SendJson(response, 200, {{"id", reward.id}, {"reward", record}});
+                }));
+
+    server.Post(R"(/admin/api/connect_rewards/([A-Za-z0-9_-]{1,64})/end)",
+                guarded([&tree](const httplib::Request& request, httplib::Response& response) {
+                    std::string id = request.matches[1].str();
+                    Json reward = tree.Get({"connect_reward", id});
+                    if (!reward.is_object())
+                        return SendError(response, 404, "no connect reward " + id);
+                    std::time_t now = std::time(nullptr);
+                    auto end = ParseTime(reward.value("end", ""));
+                    if (end && *end <= now)
+                        return SendError(response, 409, "the connect reward " + id + " has ended");
+                    // Kept, with its end moved to now: devices that have it keep their mark,
+                    // and no device gets it any more.
+                    reward["end"] = FormatTime(now);
+                    if (!tree.Put({"connect_reward", id}, reward))
+                        return SendError(response, 500, "Cannot store the tree");
+                    SendJson(response, 200, {{"id", id}, {"end", reward["end"]}});
+                }));
+
+    // Anything else under /admin/ is refused the same way, key or not.
+    server.Get(R"(/admin/.*)", guarded([](const httplib::Request&, httplib::Response& response) {
+                   SendError(response, 404, "no such admin route");
+               }));
+}
+
+} // namespace FindletOps

@@ -105,10 +105,14 @@ bool ArrivalLog::Open(const std::string& file, ArrivalLimits limits, std::string
 void ArrivalLog::AddAnalytics(const Json& batch, std::time_t now) {
     AnalyticsArrival arrival;
     arrival.arrived = now;
-    if (batch.contains("device") && batch["device"].is_string())
+    if (batch.is_object() && batch.contains("device") && batch["device"].is_string())
         arrival.device = Cut(batch["device"].get<std::string>(), 64);
     arrival.events = Json::array();
-    for (auto& event : batch["events"]) {
+    const Json none = Json::array();
+    const Json& events =
+        batch.is_object() && batch.contains("events") && batch["events"].is_array() ? batch["events"]
+                                                                                    : none;
+    for (auto& event : events) {
         if (!event.is_object() || !event.contains("name") || !event["name"].is_string()) continue;
         Json kept = {{"name", event["name"]}};
         if (event.contains("params") && event["params"].is_object())

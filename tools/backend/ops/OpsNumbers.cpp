@@ -1,6 +1,8 @@
 #include "OpsNumbers.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -25,9 +27,16 @@ std::string Text(const Json& object, const char* key) {
     return object[key].get<std::string>();
 }
 
-long long Number(const Json& object, const char* key) {
-    if (!object.is_object() || !object.contains(key) || !object[key].is_number()) return 0;
-    return object[key].get<long long>();
+// A coin amount as the game sends it: a whole number 0 to INT_MAX; anything else counts 0.
+long long Amount(const Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key)) return 0;
+    const Json& value = object[key];
+    if (value.is_number_unsigned()) return value.get<uint64_t>() <= INT_MAX ? value.get<long long>() : 0;
+    if (value.is_number_integer()) {
+        long long amount = value.get<long long>();
+        return amount >= 0 && amount <= INT_MAX ? amount : 0;
+    }
+    return 0;
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -132,13 +141,13 @@ Json ComputeNumbers(const std::vector<AnalyticsArrival>& analytics,
             if (name == "earn_virtual_currency" &&
                 Text(params, "virtual_currency_name") == "CASH") {
                 std::string source = state.earnSource.empty() ? "other" : state.earnSource;
-                earned[source][day] += Number(params, "value");
+                earned[source][day] += Amount(params, "value");
                 coinDays.insert(day);
                 state.earnSource.clear();
             }
             if (name == "spend_virtual_currency" && Text(params, "item_name") == "CASH") {
                 std::string source = state.spendSource.empty() ? "other" : state.spendSource;
-                spent[source][day] += Number(params, "value");
+                spent[source][day] += Amount(params, "value");
                 coinDays.insert(day);
                 state.spendSource.clear();
             }
@@ -205,6 +214,7 @@ Json ComputeNumbers(const std::vector<AnalyticsArrival>& analytics,
 }
 
 std::string NumbersText(const Json& numbers) {
+    auto text = [](const Json& value) { return TerminalText(value.get<std::string>()); };
     std::string out = "Devices active per day\n";
     for (auto& row : numbers["activeDevices"])
         out += "  " + row["day"].get<std::string>() + "  " + row["devices"].dump() + "\n";
@@ -216,11 +226,11 @@ std::string NumbersText(const Json& numbers) {
                       row["cleared"].get<long long>(), row["mission"].get<long long>());
         out += line;
     }
-    auto coins = [&](const char* title, const Json& rows) {
+    auto coins = [&, text](const char* title, const Json& rows) {
         out += std::string("\n") + title + "\n";
         const Json& days = numbers["coins"]["days"];
         for (auto& row : rows) {
-            out += "  " + row["source"].get<std::string>() + ": " + row["total"].dump() + " (";
+            out += "  " + text(row["source"]) + ": " + row["total"].dump() + " (";
             for (size_t i = 0; i < days.size(); ++i)
                 out += (i ? ", " : "") + days[i].get<std::string>() + " " + row["perDay"][i].dump();
             out += ")\n";
@@ -230,14 +240,14 @@ std::string NumbersText(const Json& numbers) {
     coins("Coins spent per source", numbers["coins"]["spent"]);
     out += "\nRewarded videos per placement\n";
     for (auto& row : numbers["rewardedVideos"])
-        out += "  " + row["placement"].get<std::string>() + "  " + row["count"].dump() + "\n";
+        out += "  " + text(row["placement"]) + "  " + row["count"].dump() + "\n";
     out += "\nError reports by call stack\n";
     for (auto& row : numbers["errors"]) {
         std::string stack = row["stack"].get<std::string>();
         std::string firstLine = stack.substr(0, stack.find('\n'));
         out += "  " + row["count"].dump() + "x  " + row["first"].get<std::string>() + " .. " +
-               row["last"].get<std::string>() + "  " + row["condition"].get<std::string>() +
-               "\n      at " + firstLine + "\n";
+               row["last"].get<std::string>() + "  " + text(row["condition"]) + "\n      " +
+               TerminalText(firstLine) + "\n";
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "OpsRecords.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 
@@ -51,9 +52,10 @@ std::optional<std::string> CheckText(const std::string& what, const std::string&
 }
 
 std::optional<std::string> CheckAmount(const std::string& what, long long amount) {
-    if (amount < 0) return what + " is negative (" + std::to_string(amount) + ")";
+    if (amount < 0) return what + " must not be negative (" + std::to_string(amount) + ")";
     if (amount > INT_MAX)
-        return what + " is more than the game can hold (" + std::to_string(amount) + ")";
+        return what + " must be at most " + std::to_string(INT_MAX) + " (" +
+               std::to_string(amount) + ")";
     return std::nullopt;
 }
 
@@ -123,6 +125,23 @@ std::string FormatTime(std::time_t time) {
     return text;
 }
 
+std::string TerminalText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = text[i];
+        bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                  static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                  static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+        if (c < 0x20 || c == 0x7F || c1) {
+            out += '?';
+            if (c1) ++i;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 bool ValidId(const std::string& id) {
     if (id.empty() || id.size() > 64) return false;
     for (char c : id)
@@ -140,8 +159,8 @@ std::optional<std::string> CheckGift(const GiftMessage& gift, std::time_t now) {
                " is made by the game itself; send reward_cash, url, report or review";
     if (auto error = CheckText("the message text", gift.text, kMaxText, true)) return error;
     if (auto error = CheckText("the button text", gift.button, kMaxButton, true)) return error;
-    if (auto error = CheckAmount("the coins", gift.coins)) return error;
-    if (auto error = CheckAmount("the hints", gift.hints)) return error;
+    if (auto error = CheckAmount("coins", gift.coins)) return error;
+    if (auto error = CheckAmount("hints", gift.hints)) return error;
     if (gift.hints > 0)
         return "a gift message pays coins only; hints are given with connect rewards";
     if (gift.expireDays < 1 || gift.expireDays > kMaxExpireDays)
@@ -203,8 +222,8 @@ std::optional<std::string> CheckConnectReward(const ConnectRewardRecord& reward,
     if (!ValidId(reward.id))
         return "the reward id \"" + reward.id + "\" is not 1 to 64 of A-Z a-z 0-9 _ -";
     if (auto error = CheckText("the message text", reward.text, kMaxText, true)) return error;
-    if (auto error = CheckAmount("the coins", reward.coins)) return error;
-    if (auto error = CheckAmount("the hints", reward.hints)) return error;
+    if (auto error = CheckAmount("coins", reward.coins)) return error;
+    if (auto error = CheckAmount("hints", reward.hints)) return error;
     if (reward.coins == 0 && reward.hints == 0) return "the reward gives neither coins nor hints";
     std::optional<std::string> error;
     auto begin = TimeOrNow("the beginning", reward.begin, now, error);

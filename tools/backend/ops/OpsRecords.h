@@ -16,6 +16,10 @@ using Json = nlohmann::ordered_json;
 std::optional<std::time_t> ParseTime(const std::string& text);
 std::string FormatTime(std::time_t time);
 
+// A device's text made safe for a terminal: control characters (C0, DEL and C1, which can
+// steer a terminal) become "?".
+std::string TerminalText(const std::string& text);
+
 // A database key that operators may choose (message and reward ids): 1-64 of A-Z a-z 0-9 _ -.
 bool ValidId(const std::string& id);
 

@@ -40,7 +40,8 @@ std::vector<FindletOps::AnalyticsArrival> KnownArrivals() {
                       Event("ex_reward_stageclear", {}, kDay1),
                       Event("coin_get_acquire_ads", {}, kDay1)})},
         // The earn event of the batch before, in a batch of its own.
-        {101, "dev1", Json::array({Cash("earn_virtual_currency", "virtual_currency_name", 60, kDay1)})},
+        {101, "dev1",
+         Json::array({Cash("earn_virtual_currency", "virtual_currency_name", 60, kDay1)})},
         {200, "dev2",
          Json::array({Event("stage_result_start", {{"stage", "4x4_1"}}, kDay2),
                       Event("item_hint_purchase", {{"stage", "4x4_1"}}, kDay2),
@@ -50,7 +51,8 @@ std::vector<FindletOps::AnalyticsArrival> KnownArrivals() {
                       Event("ex_reward_daily_bonus", {}, kDay2),
                       Event("ex_reward_stageclear", {}, kDay2),
                       // Hints are not coins; an amount the game cannot send counts nothing.
-                      Event("earn_virtual_currency", {{"virtual_currency_name", "HINT"}, {"value", 3}}, kDay2),
+                      Event("earn_virtual_currency",
+                            {{"virtual_currency_name", "HINT"}, {"value", 3}}, kDay2),
                       Cash("earn_virtual_currency", "virtual_currency_name", -500, kDay2)})},
         {300, "dev1", Json::array({Event("stage_result_start", {{"stage", "6x6_2"}}, kDay2)})},
     };
@@ -64,8 +66,9 @@ Json Row(const Json& rows, const char* key, const Json& value) {
 
 TEST(OpsNumbersTest, AKnownSetOfEventsGivesItsTotals) {
     Json numbers = FindletOps::ComputeNumbers(KnownArrivals(), {});
-    EXPECT_EQ(numbers["activeDevices"],
-              Json::parse(R"([{"day":"2026-12-23","devices":1},{"day":"2026-12-24","devices":2}])"));
+    EXPECT_EQ(
+        numbers["activeDevices"],
+        Json::parse(R"([{"day":"2026-12-23","devices":1},{"day":"2026-12-24","devices":2}])"));
     EXPECT_EQ(Row(numbers["funnel"], "grid", 4),
               Json::parse(R"({"grid":4,"started":2,"cleared":1,"mission":1})"));
     EXPECT_EQ(Row(numbers["funnel"], "grid", 6)["started"], 1);
@@ -82,9 +85,10 @@ TEST(OpsNumbersTest, AKnownSetOfEventsGivesItsTotals) {
               Json::parse(R"({"source":"hint","perDay":[0,25],"total":25})"));
     EXPECT_EQ(Row(coins["earned"], "source", "other")["total"], 0);
 
-    EXPECT_EQ(numbers["rewardedVideos"],
-              Json::parse(R"([{"placement":"daily_bonus","count":1},{"placement":"shop","count":1},)"
-                          R"({"placement":"stageclear","count":2}])"));
+    EXPECT_EQ(
+        numbers["rewardedVideos"],
+        Json::parse(R"([{"placement":"daily_bonus","count":1},{"placement":"shop","count":1},)"
+                    R"({"placement":"stageclear","count":2}])"));
 }
 
 TEST(OpsNumbersTest, ErrorReportsGroupByCallStackWithCountsAndFirstAndLastTimes) {
@@ -105,8 +109,10 @@ TEST(OpsNumbersTest, ErrorReportsGroupByCallStackWithCountsAndFirstAndLastTimes)
 }
 
 TEST(OpsNumbersTest, TheTextFormKeepsControlCharactersOfDevicesOffTheTerminal) {
-    std::string text = FindletOps::NumbersText(
-        FindletOps::ComputeNumbers({}, {{1, "\x1b]0;owned\x07red", "at \xc2\x9b" "A"}}));
+    std::string text =
+        FindletOps::NumbersText(FindletOps::ComputeNumbers({}, {{1, "\x1b]0;owned\x07red",
+                                                                 "at \xc2\x9b"
+                                                                 "A"}}));
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
     EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
     EXPECT_NE(text.find("?]0;owned?red"), std::string::npos);
@@ -121,8 +127,18 @@ TEST(OpsRecordsTest, GiftsTheGameCannotTakeAreRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"plain coins", [](auto&) {}, nullptr},
-        {"url by number", [](auto& g) { g.type = "2"; g.address = "HTTPS://example.com/a"; }, nullptr},
-        {"mailto", [](auto& g) { g.type = "report"; g.address = "mailto:help@example.com"; }, nullptr},
+        {"url by number",
+         [](auto& g) {
+             g.type = "2";
+             g.address = "HTTPS://example.com/a";
+         },
+         nullptr},
+        {"mailto",
+         [](auto& g) {
+             g.type = "report";
+             g.address = "mailto:help@example.com";
+         },
+         nullptr},
         {"unknown type", [](auto& g) { g.type = "12"; }, "unknown message type"},
         {"type none", [](auto& g) { g.type = "0"; }, "unknown message type"},
         {"a local type", [](auto& g) { g.type = "reward_connect"; }, "made by the game itself"},
@@ -130,7 +146,8 @@ TEST(OpsRecordsTest, GiftsTheGameCannotTakeAreRefusedWithOneLine) {
         {"too many coins", [](auto& g) { g.coins = 3000000000LL; }, "coins must be at most"},
         {"hints", [](auto& g) { g.hints = 2; }, "pays coins only"},
         {"negative hints", [](auto& g) { g.hints = -2; }, "hints must not be negative"},
-        {"javascript", [](auto& g) { g.address = "javascript:alert(1)"; }, "not an http, https or mailto"},
+        {"javascript", [](auto& g) { g.address = "javascript:alert(1)"; },
+         "not an http, https or mailto"},
         {"file", [](auto& g) { g.address = "file:///etc/passwd"; }, "not an http, https or mailto"},
         {"space in address", [](auto& g) { g.address = "https://a b"; }, "spaces or control"},
         {"past expiry", [](auto& g) { g.time = "2026-12-01 00:00:00"; }, "which is past"},
@@ -177,7 +194,11 @@ TEST(OpsRecordsTest, AGiftAndAConnectRewardAreWrittenAsTheGameReadsThem) {
              {[](auto& r) { r.hints = 0; }, "neither coins nor hints"},
              {[](auto& r) { r.id = "a/b"; }, "is not 1 to 64"},
              {[](auto& r) { r.end = "2027-01-01 00:00:00"; }, "ends before it begins"},
-             {[](auto& r) { r.begin = "2026-01-01 00:00:00"; r.end = "2026-02-01 00:00:00"; }, "is past"},
+             {[](auto& r) {
+                  r.begin = "2026-01-01 00:00:00";
+                  r.end = "2026-02-01 00:00:00";
+              },
+              "is past"},
              {[](auto& r) { r.coins = -3; }, "must not be negative"},
          }) {
         auto changed = reward;

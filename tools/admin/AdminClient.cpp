@@ -61,7 +61,7 @@ std::optional<Connection> LoadConnection(const std::string& settingsFile, std::s
             connection.server = settings["server"].get<std::string>();
         if (settings.contains("adminKey") && settings["adminKey"].is_string()) {
             // A key in a file that others can read is no secret any more.
-            struct stat info{};
+            struct stat info {};
             if (stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO))) {
                 error = "the settings file " + file +
                         " holds the admin key and others may read it (chmod 600 it)";
@@ -99,12 +99,11 @@ Answer Call(const Connection& connection, const std::string& method, const std::
     client.set_read_timeout(120); // a gift to every device is one long write
     client.set_bearer_token_auth(connection.key);
     std::string target = address->prefix + path;
-    httplib::Result result = method == "POST"
-                                 ? client.Post(target, body.dump(), "application/json")
-                                 : client.Get(target);
+    httplib::Result result = method == "POST" ? client.Post(target, body.dump(), "application/json")
+                                              : client.Get(target);
     if (!result) {
-        answer.error = "cannot reach " + connection.server + " (" +
-                       httplib::to_string(result.error()) + ")";
+        answer.error =
+            "cannot reach " + connection.server + " (" + httplib::to_string(result.error()) + ")";
         return answer;
     }
     answer.status = result->status;

@@ -22,9 +22,9 @@ struct Connection {
 std::optional<Connection> LoadConnection(const std::string& settingsFile, std::string& error);
 
 struct Answer {
-    int status = 0;     // 0: no answer
-    Json body;          // the answer's JSON, or null
-    std::string error;  // why it failed, when it did
+    int status = 0;    // 0: no answer
+    Json body;         // the answer's JSON, or null
+    std::string error; // why it failed, when it did
 };
 
 // path: relative to the server's root ("admin/api/numbers"). body: for POST, else null.

@@ -160,8 +160,7 @@ int main(int argc, char** argv) {
         if (!device.empty() && !FindletOps::ValidId(device))
             return Refuse("the device id \"" + device + "\" is not 1 to 64 of A-Z a-z 0-9 _ -");
         if (!messageId.empty() && !FindletOps::ValidId(messageId))
-            return Refuse("the message id \"" + messageId +
-                          "\" is not 1 to 64 of A-Z a-z 0-9 _ -");
+            return Refuse("the message id \"" + messageId + "\" is not 1 to 64 of A-Z a-z 0-9 _ -");
         if (auto error = FindletOps::CheckGift(gift, now)) return Refuse(*error);
     }
     if (add->parsed())

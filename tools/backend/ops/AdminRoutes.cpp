@@ -239,8 +239,8 @@ void AdminRoutes::AddRoutes(httplib::Server& server, DatabaseTree& tree) {
                     auto end = ParseTime(reward.value("end", ""));
                     if (end && *end <= now)
                         return SendError(response, 409, "the connect reward " + id + " has ended");
-                    // Kept, with its end moved to just before now: devices that have it keep their mark,
-                    // and no device gets it any more.
+                    // Kept, with its end moved to just before now: devices that have it keep their
+                    // mark, and no device gets it any more.
                     reward["end"] = FormatTime(now - 1);
                     if (!tree.Put({"connect_reward", id}, reward))
                         return SendError(response, 500, "Cannot store the tree");

@@ -109,9 +109,9 @@ void ArrivalLog::AddAnalytics(const Json& batch, std::time_t now) {
         arrival.device = Cut(batch["device"].get<std::string>(), 64);
     arrival.events = Json::array();
     const Json none = Json::array();
-    const Json& events =
-        batch.is_object() && batch.contains("events") && batch["events"].is_array() ? batch["events"]
-                                                                                    : none;
+    const Json& events = batch.is_object() && batch.contains("events") && batch["events"].is_array()
+                             ? batch["events"]
+                             : none;
     for (auto& event : events) {
         if (!event.is_object() || !event.contains("name") || !event["name"].is_string()) continue;
         Json kept = {{"name", event["name"]}};

@@ -31,7 +31,8 @@ std::string Text(const Json& object, const char* key) {
 long long Amount(const Json& object, const char* key) {
     if (!object.is_object() || !object.contains(key)) return 0;
     const Json& value = object[key];
-    if (value.is_number_unsigned()) return value.get<uint64_t>() <= INT_MAX ? value.get<long long>() : 0;
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() <= INT_MAX ? value.get<long long>() : 0;
     if (value.is_number_integer()) {
         long long amount = value.get<long long>();
         return amount >= 0 && amount <= INT_MAX ? amount : 0;

@@ -78,11 +78,6 @@ void BackendServer::Stop() {
     server_.stop();
 }
 
-void BackendServer::AddModule(ServerModule& module) {
-    modules_.push_back(&module);
-    module.AddRoutes(server_, tree_);
-}
-
 void BackendServer::AllowOrigins() {
     // A browser asks first (OPTIONS) whether a request with these methods and headers may go
     // out; the answer names the one origin that asked, never "*".
@@ -247,15 +242,11 @@ void BackendServer::Routes() {
             !body["events"].is_array())
             return SendError(response, 400, "Expected {\"events\": [...]}");
         analyticsEvents_ += body["events"].size();
-        for (auto* module : modules_)
-            module->OnAnalyticsBatch(body);
         SendJson(response, 200, {{"received", body["events"].size()}});
     });
 
-    server_.Post("/webhook", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.Post("/webhook", [this](const httplib::Request&, httplib::Response& response) {
         if (ApplyFault(response)) return;
-        for (auto* module : modules_)
-            module->OnErrorReport(request.body);
         response.set_content("ok", "text/plain");
     });
 }

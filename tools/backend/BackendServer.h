@@ -7,7 +7,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <vector>
 
 #include <httplib.h>
 
@@ -27,17 +26,6 @@ struct ServerOptions {
     std::set<std::string> allowedOrigins;
 };
 
-// Further routes on the same server (the operators' admin routes), and a listener of what
-// arrives at /collect and /webhook. Added before Run(); the server does not own it.
-class ServerModule {
-public:
-    virtual ~ServerModule() = default;
-    virtual void AddRoutes(httplib::Server& server, DatabaseTree& tree) = 0;
-    // A batch that /collect took, and a body that /webhook took, as they came.
-    virtual void OnAnalyticsBatch(const Json& batch) = 0;
-    virtual void OnErrorReport(const std::string& body) = 0;
-};
-
 class BackendServer {
 public:
     BackendServer(DatabaseTree& tree, ServerOptions options);
@@ -46,7 +34,6 @@ public:
     int Bind(int port);
     void Run(); // until Stop() or the process ends
     void Stop();
-    void AddModule(ServerModule& module);
 
 private:
     void Routes();
@@ -58,7 +45,6 @@ private:
 
     DatabaseTree& tree_;
     ServerOptions options_;
-    std::vector<ServerModule*> modules_;
     httplib::Server server_;
     std::mutex tokensMutex_;
     std::set<std::string> idTokens_, refreshTokens_;

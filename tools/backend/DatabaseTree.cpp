@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unordered_set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -179,31 +178,6 @@ bool DatabaseTree::Patch(const std::vector<std::string>& path, const Json& membe
 bool DatabaseTree::Delete(const std::vector<std::string>& path) {
     std::lock_guard lock(mutex_);
     SetLocked(path, nullptr);
-    return SaveLocked();
-}
-
-bool DatabaseTree::PutUnderEach(const std::vector<std::string>& parent,
-                                const std::vector<std::string>& keys, const std::string& child,
-                                const Json& value) {
-    std::lock_guard lock(mutex_);
-    if (keys.empty() || Blank(value)) return true;
-    Json* node = &root_;
-    for (auto& key : parent) {
-        if (!node->is_object()) *node = Json::object();
-        node = &(*node)[key];
-    }
-    if (!node->is_object()) *node = Json::object();
-    std::unordered_set<std::string> wanted(keys.begin(), keys.end());
-    for (auto& [key, existing] : node->items()) {
-        if (!wanted.erase(key)) continue;
-        if (!existing.is_object()) existing = Json::object();
-        existing[child] = value;
-    }
-    // What is left has no node yet: appended as they are, since a lookup per key in the
-    // parent's ordered members would make this quadratic.
-    auto& members = static_cast<Json::object_t::Container&>(node->get_ref<Json::object_t&>());
-    for (auto& key : keys)
-        if (wanted.erase(key)) members.emplace_back(key, Json{{child, value}});
     return SaveLocked();
 }
 

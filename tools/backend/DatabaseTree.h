@@ -30,11 +30,6 @@ public:
     bool Patch(const std::vector<std::string>& path, const Json& members);
     bool Delete(const std::vector<std::string>& path);
 
-    // Sets parent/<key>/<child> = value for every listed key in one write: a gift to many
-    // devices. The parent's children are walked once, so 100,000 keys take one pass.
-    bool PutUnderEach(const std::vector<std::string>& parent, const std::vector<std::string>& keys,
-                      const std::string& child, const Json& value);
-
     // A new device's first read of its messages node gets the seed's gifts for new devices.
     void GiveNewDeviceGifts(const std::string& deviceId);
 

@@ -12,7 +12,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "AdminSetup.h"
 #include "BackendServer.h"
 
 namespace {
@@ -66,8 +65,6 @@ int main(int argc, char** argv) {
     app.add_option("--allow-origin", origins,
                    "A web origin (scheme://host[:port]) whose pages may call the server; "
                    "may be given more than once");
-    FindletOps::AdminSetup admin;
-    admin.AddOptions(app);
     CLI11_PARSE(app, argc, argv);
 
     FindletBackend::ServerOptions options;
@@ -95,10 +92,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     FindletBackend::BackendServer server(tree, std::move(options));
-    if (!admin.Attach(server, dataFile, error)) {
-        std::cerr << "findlet-backend: " << error << '\n';
-        return 1;
-    }
     int bound = server.Bind(port);
     if (bound < 0) {
         std::cerr << "findlet-backend: cannot listen on 127.0.0.1:" << port << '\n';

@@ -14,7 +14,7 @@ FindletBackend::ServerOptions TwoOrigins() {
 }
 
 TEST(CorsTest, TheAllowedOriginsGetTheirPreflightAndTheirAnswers) {
-    RunningServer server(TwoOrigins());
+    RunningServer server(StoreKind::SQLite, TwoOrigins());
     ASSERT_GT(server.Port(), 0);
     auto client = server.Client();
     for (std::string origin : {"https://play.example.com", "http://localhost:8080"}) {
@@ -47,7 +47,7 @@ TEST(CorsTest, TheAllowedOriginsGetTheirPreflightAndTheirAnswers) {
 }
 
 TEST(CorsTest, OtherOriginsAndServersWithoutOriginsGetNoCorsHeaders) {
-    RunningServer allowing(TwoOrigins()), plain;
+    RunningServer allowing(StoreKind::SQLite, TwoOrigins()), plain;
     for (auto* server : {&allowing, &plain}) {
         ASSERT_GT(server->Port(), 0);
         auto client = server->Client();

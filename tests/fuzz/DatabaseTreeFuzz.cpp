@@ -1,23 +1,18 @@
-// The local server's database on any request path and data file: the first line is a REST
-// path, the rest the data file that the tree opens and then reads at that path.
+// What the database server takes from outside, on any bytes: the first line is a REST path,
+// the rest a request body, also read as a tree file of the earlier file store.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include <unistd.h>
+#include "TreeInput.h"
 
-#include "DatabaseTree.h"
-
-using FindletBackend::DatabaseTree;
+using namespace FindletBackend;
 
 // Every byte percent-encoded, so a parsed path must come back unchanged through its encoding.
-static std::string Encode(const std::vector<std::string>& keys) {
+static std::string Encode(const Path& keys) {
     std::string path;
     for (auto& key : keys) {
         path += '/';
@@ -30,39 +25,44 @@ static std::string Encode(const std::vector<std::string>& keys) {
     return path;
 }
 
-static const std::string& DataFile() {
-    static const std::string file = (std::filesystem::temp_directory_path() /
-                                     ("findlet-tree-fuzz-" + std::to_string(getpid()) + ".json"))
-                                        .string();
-    return file;
+// A stored value must dump (valid UTF-8) and keep every key that a path can name.
+static void CheckStorable(const Json& j) {
+    if (j.is_object())
+        for (auto& [key, value] : j.items()) {
+            if (!ValidKey(key)) __builtin_trap();
+            CheckStorable(value);
+        }
+    else if (j.is_array())
+        for (auto& value : j)
+            CheckStorable(value);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t newline = input.find('\n');
     std::string_view path = input.substr(0, newline);
-    std::string_view file = newline == std::string_view::npos ? "" : input.substr(newline + 1);
+    std::string_view body = newline == std::string_view::npos ? "" : input.substr(newline + 1);
 
-    auto keys = DatabaseTree::ParsePath(path);
+    auto keys = ParsePath(path);
     if (keys) {
         for (auto& key : *keys)
-            if (key.empty() || key.find('/') != std::string::npos) __builtin_trap();
-        if (DatabaseTree::ParsePath(Encode(*keys)) != keys) __builtin_trap();
+            if (!ValidKey(key)) __builtin_trap();
+        if (ParsePath(Encode(*keys)) != keys) __builtin_trap();
     }
 
-    {
-        std::ofstream out(DataFile(), std::ios::binary | std::ios::trunc);
-        out.write(file.data(), std::streamsize(file.size()));
-    }
-    DatabaseTree tree;
     std::string error;
-    if (tree.Open(DataFile(), "", error)) {
-        (void)tree.Get(keys.value_or(std::vector<std::string>{}));
-        tree.GiveNewDeviceGifts("device");
-        (void)tree.Get({"messages", "device"});
+    if (auto value = ParseBody(body, error)) {
+        CheckStorable(*value);
+        (void)value->dump();
     } else if (error.empty()) {
         __builtin_trap(); // a refusal always says why
     }
-    std::remove(DataFile().c_str());
+    error.clear();
+    if (auto file = ParseTreeFile(body, error)) {
+        CheckStorable(file->tree);
+        CheckStorable(file->newDeviceMessages);
+    } else if (error.empty()) {
+        __builtin_trap();
+    }
     return 0;
 }

@@ -14,8 +14,9 @@
 #   # stderr: TEXT                    the error output must contain TEXT (may repeat)
 #   # mask: REGEX                     each match (sed -E) is printed as <masked>, for output that
 #                                     changes with the build, such as a call stack (may repeat)
-#   # backend: SEED [FAULT]           run BACKEND (the local server) on a free port with
-#                                     backend/SEED.json, fault mode FAULT, and point the game
+#   # backend: SEED [FAULT]           run BACKEND (the local server) on a free port, load
+#                                     backend/SEED.json into it with an admin key of the
+#                                     run's own (unless FAULT), fault mode FAULT, point the game
 #                                     at it; its address is printed as <backend>
 #                                     (FINDLET_SCENARIO_FAULT in the environment overrides FAULT);
 #                                     error reports go to its webhook endpoint
@@ -107,7 +108,9 @@ if [ -n "$backend_seed" ]; then
     backend_fault=${FINDLET_SCENARIO_FAULT:-${backend_fault:-none}}
     fifo="$run_dir/backend.out"
     mkfifo "$fifo"
-    "$backend_binary" --port 0 --data "$run_dir/tree.json" --seed "$here/backend/$backend_seed.json" \
+    # An admin key of this run's own, which loads the seed.
+    (umask 077 && head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$run_dir/admin-key")
+    "$backend_binary" --port 0 --data "$run_dir/tree.sqlite" --admin-key-file "$run_dir/admin-key" \
         --fault "$backend_fault" >"$fifo" 2>"$run_dir/backend.err" &
     backend_pid=$!
     # The first line names the port: "listening on http://127.0.0.1:PORT/"
@@ -115,6 +118,13 @@ if [ -n "$backend_seed" ]; then
     backend_root=${first#listening on }
     if [ -z "$backend_root" ] || [ "$backend_root" = "$first" ]; then
         echo "$name: the local backend did not start" >&2
+        cat "$run_dir/backend.err" >&2
+        exit 1
+    fi
+    if [ "$backend_fault" = none ] &&
+        ! bash "$repo/tools/backend/load-seed.sh" "$backend_root" "$run_dir/admin-key" \
+            "$here/backend/$backend_seed.json" 2>>"$run_dir/backend.err"; then
+        echo "$name: the seed did not load" >&2
         cat "$run_dir/backend.err" >&2
         exit 1
     fi

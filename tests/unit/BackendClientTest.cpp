@@ -34,8 +34,15 @@ protected:
         EngineFixture::TearDown();
     }
 
-    void Serve(const std::string& fault = "none", double timeout = 10) {
-        server.emplace(dataDir + "/tree.json", std::string(), fault);
+    // The server with, unless a fault is asked for, two messages for the device "dev 1".
+    void Serve(const std::string& fault = "none", double timeout = 10, int port = 0,
+               const std::string& store = "tree") {
+        std::string seed = dataDir + "/seed.json";
+        std::ofstream(seed)
+            << R"({"messages": {"dev 1": {"zeta": {"type": 1}, "alpha": {"type": 2}}},
+                                   "connect_reward": {"cr1": {"cash": 5}}})";
+        server.reset();
+        server.emplace(dataDir + "/" + store + ".sqlite", seed, fault, port);
         ASSERT_FALSE(server->Root().empty()) << "the local backend did not start";
         Platform::BackendSettings settings;
         settings.databaseUrl = server->Root();
@@ -102,8 +109,6 @@ TEST_F(BackendClientTest, DatabaseSpeaksTheRestFormAfterSignIn) {
     EXPECT_EQ(missing.key, "nobody");
 
     // Children come in the order of the reply's text, not sorted.
-    ASSERT_TRUE(
-        Write(Path({"messages", "dev 1"}), R"({"zeta": {"type": 1}, "alpha": {"type": 2}})"));
     auto [task, node] = Read(Path({"messages", "dev 1"}));
     ASSERT_TRUE(task.Completed());
     ASSERT_EQ(node.children.size(), 2u);
@@ -115,6 +120,11 @@ TEST_F(BackendClientTest, DatabaseSpeaksTheRestFormAfterSignIn) {
     auto [afterTask, after] = Read(Path({"messages", "dev 1"}));
     ASSERT_EQ(after.children.size(), 1u);
     EXPECT_EQ(after.children[0].key, "alpha");
+
+    // A device writes its own user node, and nothing of the operators'.
+    EXPECT_TRUE(Write(Path({"users", "dev 1"}), R"({"cash": 10})"));
+    EXPECT_FALSE(Write(Path({"connect_reward", "cr1"}), R"({"cash": 100000})"));
+    EXPECT_FALSE(Write(Path({"messages", "dev 1", "m9"}), R"({"cash": 999})"));
 
     // Not JSON is refused before it leaves the device.
     EXPECT_FALSE(Write(Path({"users", "dev 1"}), "{not json"));
@@ -140,15 +150,41 @@ TEST_F(BackendClientTest, TheTokenIsRefreshedBeforeItExpires) {
         return seen;
     };
     methods();
-    EXPECT_TRUE(Read(Path({"a"})).first.Completed());
-    EXPECT_EQ(methods(), std::vector<std::string>{"GET /a.json?auth=(token)"});
+    EXPECT_TRUE(Read(Path({"connect_reward"})).first.Completed());
+    EXPECT_EQ(methods(), std::vector<std::string>{"GET /connect_reward.json?auth=(token)"});
 
     engine->Frame(3400); // the token of an hour has less than five minutes left
-    EXPECT_TRUE(Read(Path({"a"})).first.Completed()) << "the refreshed token was not taken";
+    EXPECT_TRUE(Read(Path({"connect_reward"})).first.Completed())
+        << "the refreshed token was not taken";
     auto seen = methods();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "POST /v1/token?key=(key)");
-    EXPECT_EQ(seen[1], "GET /a.json?auth=(token)");
+    EXPECT_EQ(seen[1], "GET /connect_reward.json?auth=(token)");
+}
+
+// The sign-in outlives a restart of the server; a server that lost it answers 401 once, and
+// the client signs in again and repeats the request.
+TEST_F(BackendClientTest, ARestartedServerKeepsTheSignInOrIsSignedIntoAgain) {
+    Serve();
+    ASSERT_TRUE(SignIn().Completed());
+    int port = server->Port();
+    ASSERT_TRUE(Write(Path({"users", "dev 1"}), R"({"cash": 1})"));
+
+    Serve("none", 10, port); // the same store
+    Platform::WebRequests::TakeRecords();
+    EXPECT_TRUE(Write(Path({"users", "dev 1"}), R"({"cash": 2})"));
+    EXPECT_EQ(Platform::WebRequests::TakeRecords().size(), 1u) << "signed in again for nothing";
+
+    Serve("none", 10, port, "another"); // a server that knows no sign-in
+    EXPECT_TRUE(Read(Path({"connect_reward"})).first.Completed());
+    std::vector<std::string> seen;
+    for (auto& r : Platform::WebRequests::TakeRecords())
+        seen.push_back(r.method + " " + r.url.substr(r.url.find('/', 8)));
+    EXPECT_EQ(seen, (std::vector<std::string>{"GET /connect_reward.json?auth=(token)",
+                                              "POST /v1/token?key=(key)",
+                                              "POST /v1/accounts:signUp?key=(key)",
+                                              "GET /connect_reward.json?auth=(token)"}));
+    // Once only: a server that refuses the new sign-in too is a failure, not a loop.
 }
 
 TEST(DatabasePathTest, KeysFromOutsideCannotReachAnotherNode) {

@@ -50,9 +50,9 @@ protected:
     // The local backend with one message of 50 coins for this device, signed in.
     void Serve(const std::string& fault = "none") {
         std::string seed = dataDir + "/seed.json";
-        std::ofstream(seed) << R"({"tree": {"messages": {")" << kDeviceKey
+        std::ofstream(seed) << R"({"messages": {")" << kDeviceKey
                             << R"(": {"m1": {"type": 1, "cash": 50, "tm": "2026-12-20 10:00:00",
-                                "expire_day": 7}, "m2": {"type": 1, "cash": 5}}}}})";
+                                "expire_day": 7}, "m2": {"type": 1, "cash": 5}}}})";
         server.emplace(dataDir + "/tree.json", seed, fault);
         ASSERT_FALSE(server->Root().empty());
         Platform::BackendSettings settings;

@@ -1,18 +1,25 @@
 #pragma once
-// The local backend server as a child process of a test: started on a free port with a fresh
-// data file, stopped (by its process id) when the test ends.
+// The local backend server as a child process of a test: started on a free port (or a given
+// one, to stand in for a restarted server) with its store in the given SQLite file and an admin
+// key of the test's own, the seed loaded with that key; stopped (by its process id) when the
+// test ends.
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 class LocalBackend {
 public:
     // fault: "none", "refuse", "delay", "hang", "500", "401", "truncated", "nonjson", "oversize"
     explicit LocalBackend(const std::string& dataFile, const std::string& seedFile = {},
-                          const std::string& fault = "none") {
+                          const std::string& fault = "none", int port = 0) {
+        std::string keyFile = dataFile + ".admin-key";
+        std::ofstream(keyFile) << "local-test-admin-key-" << getpid() << "\n";
+        std::string portText = std::to_string(port);
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -21,12 +28,9 @@ public:
             close(out[0]);
             close(out[1]);
             std::string binary = FINDLET_TEST_BACKEND;
-            if (seedFile.empty())
-                execl(binary.c_str(), binary.c_str(), "--port", "0", "--data", dataFile.c_str(),
-                      "--fault", fault.c_str(), (char*)nullptr);
-            else
-                execl(binary.c_str(), binary.c_str(), "--port", "0", "--data", dataFile.c_str(),
-                      "--seed", seedFile.c_str(), "--fault", fault.c_str(), (char*)nullptr);
+            execl(binary.c_str(), binary.c_str(), "--port", portText.c_str(), "--data",
+                  dataFile.c_str(), "--admin-key-file", keyFile.c_str(), "--fault", fault.c_str(),
+                  (char*)nullptr);
             _exit(127);
         }
         close(out[1]);
@@ -37,7 +41,11 @@ public:
             line += c;
         close(out[0]);
         const std::string prefix = "listening on ";
-        if (line.rfind(prefix, 0) == 0) root_ = line.substr(prefix.size());
+        if (line.rfind(prefix, 0) != 0) return;
+        root_ = line.substr(prefix.size());
+        if (!seedFile.empty() && fault == "none" &&
+            !Run({"bash", kLoadSeed, root_, keyFile, seedFile}))
+            root_.clear();
     }
     ~LocalBackend() {
         if (pid_ > 0) {
@@ -49,8 +57,26 @@ public:
     LocalBackend& operator=(const LocalBackend&) = delete;
 
     const std::string& Root() const { return root_; } // "http://127.0.0.1:PORT/", empty on failure
+    int Port() const { return root_.empty() ? 0 : std::stoi(root_.substr(root_.rfind(':') + 1)); }
 
 private:
+    static constexpr const char* kLoadSeed = FINDLET_TEST_SOURCE_DIR "/tools/backend/load-seed.sh";
+
+    static bool Run(std::initializer_list<std::string> args) {
+        pid_t child = fork();
+        if (child == 0) {
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+               WEXITSTATUS(status) == 0;
+    }
+
     pid_t pid_ = -1;
     std::string root_;
 };

@@ -1,14 +1,15 @@
 #include "BackendServer.h"
 
 #include <chrono>
-#include <random>
 #include <thread>
+
+#include "AccessRules.h"
+#include "ConnectionPool.h"
+#include "TreeInput.h"
 
 namespace FindletBackend {
 
 namespace {
-
-constexpr int kTokenSeconds = 3600;
 
 void SendJson(httplib::Response& response, int status, const Json& body) {
     response.status = status;
@@ -19,14 +20,8 @@ void SendError(httplib::Response& response, int status, const std::string& messa
     SendJson(response, status, Json{{"error", message}});
 }
 
-std::string RandomToken() {
-    static thread_local std::mt19937_64 engine{std::random_device{}()};
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-    std::string token;
-    for (int i = 0; i < 40; ++i)
-        token += kAlphabet[engine() % 64];
-    return token;
+void SendAuthError(httplib::Response& response, int status, const std::string& code) {
+    SendJson(response, status, {{"error", {{"code", status}, {"message", code}}}});
 }
 
 // "a=1&b=2" form bodies, as the token endpoint takes them.
@@ -53,16 +48,23 @@ bool ParseFault(const std::string& name, Fault& out) {
     return false;
 }
 
-BackendServer::BackendServer(DatabaseTree& tree, ServerOptions options)
-    : tree_(tree), options_(std::move(options)) {
-    // Enough workers for many clients at once; a hung answer holds one each.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+BackendServer::BackendServer(Store& store, AdminAuth& admin, ServerOptions options)
+    : store_(store), admin_(admin), options_(std::move(options)), signIns_(store) {
     // A client keeps its connection for many requests, as the game's request layer does.
     server_.set_keep_alive_max_count(10000);
     // Small answers would otherwise wait for the peer's delayed acknowledgement.
     server_.set_tcp_nodelay(true);
+    server_.set_payload_max_length(options_.maxBodyBytes);
+    LimitConnections();
     Routes();
     AllowOrigins();
+}
+
+BackendServer::~BackendServer() = default;
+
+void BackendServer::AddModule(std::unique_ptr<RouteModule> module) {
+    module->Register(server_);
+    modules_.push_back(std::move(module));
 }
 
 int BackendServer::Bind(int port) {
@@ -76,6 +78,25 @@ void BackendServer::Run() {
 
 void BackendServer::Stop() {
     server_.stop();
+}
+
+void BackendServer::LimitConnections() {
+    server_.set_read_timeout(options_.readTimeout);
+    server_.set_write_timeout(options_.writeTimeout);
+    server_.set_keep_alive_timeout(options_.keepAliveTimeout.count());
+    server_.new_task_queue = [this] {
+        auto* pool = new ConnectionPool(options_.maxConnections, options_.maxConnectionsPerAddress);
+        pool_ = pool;
+        return pool;
+    };
+    server_.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            if (pool_.load()->Admit(request.remote_addr))
+                return httplib::Server::HandlerResponse::Unhandled;
+            response.set_header("Connection", "close");
+            SendError(response, 503, "Too many connections from this address");
+            return httplib::Server::HandlerResponse::Handled;
+        });
 }
 
 void BackendServer::AllowOrigins() {
@@ -100,16 +121,6 @@ void BackendServer::AllowOrigins() {
             response.set_header("Vary", "Origin");
             if (!origin.empty()) response.set_header("Access-Control-Allow-Origin", origin);
         });
-}
-
-std::string BackendServer::IssueToken() {
-    return std::to_string(++counter_) + "." + RandomToken();
-}
-
-bool BackendServer::Authorised(const httplib::Request& request) {
-    std::string token = request.get_param_value("auth");
-    std::lock_guard lock(tokensMutex_);
-    return idTokens_.count(token) > 0;
 }
 
 bool BackendServer::ApplyFault(httplib::Response& response) {
@@ -153,87 +164,109 @@ bool BackendServer::ApplyFault(httplib::Response& response) {
     return false;
 }
 
-void BackendServer::Routes() {
-    // The REST form: GET, PUT, PATCH, DELETE of /<path>.json
+void BackendServer::Database(const httplib::Request& request, httplib::Response& response) {
+    if (ApplyFault(response)) return;
+    // The raw target, not the decoded path: "a%2Fb" is one key that is refused, never the two
+    // keys "a" and "b".
+    std::string target = request.target.substr(0, request.target.find('?'));
+    if (target.size() < 5 || target.compare(target.size() - 5, 5, ".json") != 0)
+        return SendError(response, 400, "Invalid path");
+    auto path = ParsePath(std::string_view(target).substr(0, target.size() - 5));
+    if (!path) return SendError(response, 400, "Invalid path");
+    const std::string& method = request.method;
+
+    // The admin key (as a bearer token or as "auth="), else a device's id token as "auth=";
+    // anything else gets one answer, whatever was wrong with it.
+    std::string bearer = AdminAuth::Credential(request, false);
+    std::string credential = bearer.empty() ? request.get_param_value("auth") : bearer;
+    if (!admin_.IsKey(credential)) {
+        auto uid = bearer.empty() ? signIns_.UserOf(credential) : std::string();
+        if (!uid) return SendError(response, 500, "The store failed");
+        if (uid->empty()) {
+            if (!credential.empty()) admin_.Refused(request.remote_addr);
+            return SendError(response, 401, "Permission denied");
+        }
+        auto access = DeviceMay(method, *path);
+        if (!access) return SendError(response, 403, "Permission denied");
+        if (!access->device.empty()) {
+            auto owner = store_.ClaimDevice(access->device, *uid);
+            if (!owner) return SendError(response, 500, "The store failed");
+            if (*owner != *uid) return SendError(response, 403, "Permission denied");
+        }
+    }
+
+    if (method == "GET") {
+        auto node = store_.Get(*path);
+        if (!node) return SendError(response, 500, "The store failed");
+        return SendJson(response, 200, *node);
+    }
+    if (method == "DELETE") {
+        if (!store_.Write({{WriteOp::Kind::Delete, *path, nullptr}}))
+            return SendError(response, 500, "The store failed");
+        return SendJson(response, 200, nullptr);
+    }
+    std::string error;
+    auto body = ParseBody(request.body, error);
+    if (!body) return SendError(response, 400, error);
+    bool patch = method == "PATCH";
+    if (patch && !body->is_object())
+        return SendError(response, 400, "Invalid data; PATCH wants an object.");
+    if (path->empty() && !body->is_object() && !body->is_null())
+        return SendError(response, 400, "Invalid data; the root holds an object.");
+    if (!store_.Write({{patch ? WriteOp::Kind::Patch : WriteOp::Kind::Put, *path, *body}}))
+        return SendError(response, 500, "The store failed");
+    SendJson(response, 200, *body);
+}
+
+void BackendServer::DatabaseRoutes() {
     auto database = [this](const httplib::Request& request, httplib::Response& response) {
-        if (ApplyFault(response)) return;
-        if (!Authorised(request)) return SendError(response, 401, "Permission denied");
-        // The raw target, not the decoded path: "a%2Fb" is one key that is refused, never
-        // the two keys "a" and "b".
-        std::string target = request.target.substr(0, request.target.find('?'));
-        if (target.size() < 5 || target.compare(target.size() - 5, 5, ".json") != 0)
-            return SendError(response, 400, "Invalid path");
-        auto path = DatabaseTree::ParsePath(std::string_view(target).substr(0, target.size() - 5));
-        if (!path) return SendError(response, 400, "Invalid path");
-        const std::string& method = request.method;
-        if (method == "GET") {
-            if (path->size() == 2 && (*path)[0] == "messages") tree_.GiveNewDeviceGifts((*path)[1]);
-            return SendJson(response, 200, tree_.Get(*path));
-        }
-        if (method == "DELETE") {
-            if (!tree_.Delete(*path)) return SendError(response, 500, "Cannot store the tree");
-            return SendJson(response, 200, nullptr);
-        }
-        Json body = Json::parse(request.body, nullptr, false);
-        if (body.is_discarded())
-            return SendError(response, 400, "Invalid data; couldn't parse JSON object.");
-        if (method == "PATCH") {
-            if (!body.is_object())
-                return SendError(response, 400, "Invalid data; PATCH wants an object.");
-            if (!tree_.Patch(*path, body)) return SendError(response, 500, "Cannot store the tree");
-            return SendJson(response, 200, body);
-        }
-        if (!tree_.Put(*path, body)) return SendError(response, 500, "Cannot store the tree");
-        SendJson(response, 200, body);
+        Database(request, response);
     };
     const char* kNode = R"(/(.*)\.json)";
     server_.Get(kNode, database);
     server_.Put(kNode, database);
     server_.Patch(kNode, database);
     server_.Delete(kNode, database);
+}
 
-    server_.Post("/v1/accounts:signUp", [this](const httplib::Request& request,
-                                               httplib::Response& response) {
-        if (ApplyFault(response)) return;
-        if (request.get_param_value("key").empty())
-            return SendJson(response, 400,
-                            {{"error", {{"code", 400}, {"message", "MISSING_API_KEY"}}}});
-        std::string idToken = IssueToken(), refreshToken = IssueToken();
-        {
-            std::lock_guard lock(tokensMutex_);
-            idTokens_.insert(idToken);
-            refreshTokens_.insert(refreshToken);
-        }
-        SendJson(response, 200,
-                 {{"kind", "identitytoolkit#SignupNewUserResponse"},
-                  {"idToken", idToken},
-                  {"refreshToken", refreshToken},
-                  {"expiresIn", std::to_string(kTokenSeconds)},
-                  {"localId", "local" + std::to_string(counter_.load())}});
-    });
+void BackendServer::SignInRoutes() {
+    server_.Post("/v1/accounts:signUp",
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     if (ApplyFault(response)) return;
+                     if (request.get_param_value("key").empty())
+                         return SendAuthError(response, 400, "MISSING_API_KEY");
+                     auto tokens = signIns_.SignUp();
+                     if (!tokens) return SendAuthError(response, 500, "INTERNAL_ERROR");
+                     SendJson(response, 200,
+                              {{"kind", "identitytoolkit#SignupNewUserResponse"},
+                               {"idToken", tokens->idToken},
+                               {"refreshToken", tokens->refreshToken},
+                               {"expiresIn", std::to_string(SignIns::kIdTokenSeconds)},
+                               {"localId", tokens->uid}});
+                 });
 
     server_.Post("/v1/token", [this](const httplib::Request& request, httplib::Response& response) {
         if (ApplyFault(response)) return;
         if (request.get_param_value("key").empty())
-            return SendJson(response, 400,
-                            {{"error", {{"code", 400}, {"message", "MISSING_API_KEY"}}}});
-        std::string refresh = FormValue(request.body, "refresh_token");
-        std::string idToken = IssueToken();
-        {
-            std::lock_guard lock(tokensMutex_);
-            if (FormValue(request.body, "grant_type") != "refresh_token" ||
-                !refreshTokens_.count(refresh))
-                return SendJson(response, 400,
-                                {{"error", {{"code", 400}, {"message", "INVALID_REFRESH_TOKEN"}}}});
-            idTokens_.insert(idToken);
-        }
+            return SendAuthError(response, 400, "MISSING_API_KEY");
+        bool failed = false;
+        auto tokens = FormValue(request.body, "grant_type") == "refresh_token"
+                          ? signIns_.Refresh(FormValue(request.body, "refresh_token"), failed)
+                          : std::nullopt;
+        if (failed) return SendAuthError(response, 500, "INTERNAL_ERROR");
+        if (!tokens) return SendAuthError(response, 400, "INVALID_REFRESH_TOKEN");
         SendJson(response, 200,
-                 {{"id_token", idToken},
-                  {"refresh_token", refresh},
-                  {"expires_in", std::to_string(kTokenSeconds)},
-                  {"token_type", "Bearer"}});
+                 {{"id_token", tokens->idToken},
+                  {"refresh_token", tokens->refreshToken},
+                  {"expires_in", std::to_string(SignIns::kIdTokenSeconds)},
+                  {"token_type", "Bearer"},
+                  {"user_id", tokens->uid}});
     });
+}
 
+void BackendServer::Routes() {
+    DatabaseRoutes();
+    SignInRoutes();
     // Analytics batches: {"events": [...]}; answers how many it took.
     server_.Post("/collect", [this](const httplib::Request& request, httplib::Response& response) {
         if (ApplyFault(response)) return;

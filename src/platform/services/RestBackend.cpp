@@ -128,7 +128,7 @@ void RestBackend::SignInAnonymously(Backend::TaskCallback done) {
     });
 }
 
-void RestBackend::Refresh(std::function<void()> then) {
+void RestBackend::Refresh(std::function<void(bool)> then) {
     std::string root =
         (settings.tokenUrl.empty() ? settings.authUrl : settings.tokenUrl) + "v1/token?key=";
     WebRequest request;
@@ -148,41 +148,62 @@ void RestBackend::Refresh(std::function<void()> then) {
         } else {
             Log::Warning("Token refresh failed: " + AuthFault(r).errors.front().text);
         }
-        then();
+        then(reply.has_value());
     });
+}
+
+void RestBackend::SignInAgain(std::function<void()> then) {
+    auto signUp = [this, then](bool refreshed) {
+        if (refreshed) return then();
+        SignInAnonymously([then](const BackendTask&) { then(); });
+    };
+    if (refreshToken_.empty())
+        signUp(false);
+    else
+        Refresh(signUp);
 }
 
 void RestBackend::WithFreshToken(std::function<void()> then) {
     bool nearEnd = Time::realtimeAsDouble() + kRefreshMargin >= expiresAt_;
     if (!idToken_.empty() && nearEnd && !refreshToken_.empty())
-        Refresh(std::move(then));
+        Refresh([then = std::move(then)](bool) { then(); });
     else
         then();
 }
 
 void RestBackend::Send(const std::string& method, const DatabasePath& path, std::string body,
-                       WebRequests::Callback done) {
-    WithFreshToken([this, method, path, body = std::move(body), done = std::move(done)]() mutable {
-        std::string base = settings.databaseUrl + path.Encoded() + ".json";
-        std::string query, logged;
-        if (!settings.databaseNamespace.empty())
-            query = "ns=" + WebRequests::PercentEncode(settings.databaseNamespace);
-        logged = query;
-        if (!idToken_.empty()) {
-            query += (query.empty() ? "" : "&") + std::string("auth=") +
-                     WebRequests::PercentEncode(idToken_);
-            logged += (logged.empty() ? "" : "&") + std::string("auth=(token)");
-        }
-        WebRequest request;
-        request.method = method;
-        request.url = base + (query.empty() ? "" : "?" + query);
-        request.loggedUrl = base + (logged.empty() ? "" : "?" + logged);
-        request.body = std::move(body);
-        if (!request.body.empty()) request.headers.push_back({"Content-Type", "application/json"});
-        request.maxResponseBytes = kMaxReplyBytes;
-        Limit(request);
-        WebRequests::Send(std::move(request), std::move(done));
-    });
+                       WebRequests::Callback done, bool again) {
+    WithFreshToken(
+        [this, method, path, body = std::move(body), done = std::move(done), again]() mutable {
+            std::string base = settings.databaseUrl + path.Encoded() + ".json";
+            std::string query, logged;
+            if (!settings.databaseNamespace.empty())
+                query = "ns=" + WebRequests::PercentEncode(settings.databaseNamespace);
+            logged = query;
+            if (!idToken_.empty()) {
+                query += (query.empty() ? "" : "&") + std::string("auth=") +
+                         WebRequests::PercentEncode(idToken_);
+                logged += (logged.empty() ? "" : "&") + std::string("auth=(token)");
+            }
+            WebRequest request;
+            request.method = method;
+            request.url = base + (query.empty() ? "" : "?" + query);
+            request.loggedUrl = base + (logged.empty() ? "" : "?" + logged);
+            request.body = body;
+            if (!request.body.empty())
+                request.headers.push_back({"Content-Type", "application/json"});
+            request.maxResponseBytes = kMaxReplyBytes;
+            Limit(request);
+            bool signedIn = !idToken_.empty();
+            WebRequests::Send(std::move(request), [this, method, path, body = std::move(body),
+                                                   done = std::move(done), again,
+                                                   signedIn](const WebResponse& r) mutable {
+                if (r.status != 401 || again || !signedIn) return done(r);
+                SignInAgain([this, method, path, body = std::move(body), done = std::move(done)] {
+                    Send(method, path, body, done, true);
+                });
+            });
+        });
 }
 
 void RestBackend::Read(const DatabasePath& path, Backend::ReadCallback done) {

@@ -1,6 +1,7 @@
 #pragma once
-// The backend over REST: anonymous sign-in with token refresh, and the realtime database's
-// REST form (GET, PUT, DELETE of ROOT/<path>.json with the id token as "auth"). Main thread only.
+// The backend over REST: anonymous sign-in with token refresh (and a new sign-in when the
+// server no longer takes the token), and the realtime database's REST form (GET, PUT, DELETE
+// of ROOT/<path>.json with the id token as "auth"). Main thread only.
 
 #include <functional>
 #include <optional>
@@ -44,9 +45,14 @@ private:
     // Runs `then` with a token that is not about to expire, refreshing it first when needed;
     // with an empty token when there is none (the server then refuses the request).
     void WithFreshToken(std::function<void()> then);
-    void Refresh(std::function<void()> then);
+    // `then` learns whether a new id token came back.
+    void Refresh(std::function<void(bool)> then);
+    // After a 401 to a signed-in client (the server lost or ended its sign-in): the refresh
+    // token first, which keeps the user, else a new anonymous sign-up.
+    void SignInAgain(std::function<void()> then);
+    // A 401 is answered by signing in again and sending once more, once.
     void Send(const std::string& method, const DatabasePath& path, std::string body,
-              WebRequests::Callback done);
+              WebRequests::Callback done, bool again = false);
     void Limit(WebRequest& request) const; // the settings' time-outs
     void TakeTokens(const TokenReply& reply);
 

@@ -1,13 +1,9 @@
 // The operators' numbers from a known set of arrivals, the rules for what they may post, and the
 // kept arrivals' bounds.
 
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "ArrivalLog.h"
+#include "Arrivals.h"
 #include "OpsNumbers.h"
 #include "OpsRecords.h"
 
@@ -193,7 +189,11 @@ TEST(OpsRecordsTest, AGiftAndAConnectRewardAreWrittenAsTheGameReadsThem) {
          std::vector<std::pair<void (*)(FindletOps::ConnectRewardRecord&), const char*>>{
              {[](auto& r) { r.hints = 0; }, "neither coins nor hints"},
              {[](auto& r) { r.id = "a/b"; }, "is not 1 to 64"},
-             {[](auto& r) { r.end = "2027-01-01 00:00:00"; }, "ends before it begins"},
+             {[](auto& r) {
+                  r.begin = "2027-03-01 00:00:00";
+                  r.end = "2027-02-15 00:00:00";
+              },
+              "ends before it begins"},
              {[](auto& r) {
                   r.begin = "2026-01-01 00:00:00";
                   r.end = "2026-02-01 00:00:00";
@@ -209,49 +209,31 @@ TEST(OpsRecordsTest, AGiftAndAConnectRewardAreWrittenAsTheGameReadsThem) {
     }
 }
 
-class ArrivalLogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        file_ = (std::filesystem::temp_directory_path() /
-                 ("findlet-arrivals-" + std::to_string(getpid()) + ".jsonl"))
-                    .string();
-        std::filesystem::remove(file_);
-    }
-    void TearDown() override { std::filesystem::remove(file_); }
-    std::string file_;
-};
-
-TEST_F(ArrivalLogTest, ArrivalsSurviveARestartAndStayWithinTheirAgeAndSize) {
+TEST(ArrivalsTest, OnlyWhatTheGameSendsIsKeptAndItsLinesReadBack) {
     FindletOps::ArrivalLimits limits;
-    limits.maxAgeSeconds = 1000;
-    limits.maxBytes = 2000;
-    std::string error;
-    const std::time_t now = std::time(nullptr);
-    {
-        FindletOps::ArrivalLog log;
-        ASSERT_TRUE(log.Open(file_, limits, error)) << error;
-        log.AddAnalytics({{"device", "old"}, {"events", {Event("x")}}}, now - 5000);
-        for (int i = 0; i < 40; ++i)
-            log.AddAnalytics({{"device", "d" + std::to_string(i)}, {"events", {Event("x")}}}, now);
-        log.AddErrorReport(R"({"attachments":[{"text":"c"},{"text":"s"}]})", now);
-        log.AddErrorReport("not json", now);
-        log.AddAnalytics({{"device", "d"}, {"events", Json::array({1, 2})}}, now);
-        auto kept = log.Read(now);
-        EXPECT_LE(kept.bytes, limits.maxBytes);
-        EXPECT_EQ(kept.dropped, 2);
-        ASSERT_FALSE(kept.analytics.empty());
-        EXPECT_EQ(kept.analytics.back().device, "d39"); // the newest kept, the oldest gone
-        EXPECT_NE(kept.analytics.front().device, "old");
-        ASSERT_EQ(kept.errors.size(), 1u);
-    }
-    // A line cut by a kill halfway through its append.
-    std::ofstream(file_, std::ios::app) << R"({"kind":"analytics","arr)";
-    FindletOps::ArrivalLog reopened;
-    ASSERT_TRUE(reopened.Open(file_, limits, error)) << error;
-    auto kept = reopened.Read(now);
-    EXPECT_EQ(kept.analytics.back().device, "d39");
-    EXPECT_EQ(kept.errors.size(), 1u);
-    EXPECT_LE(kept.bytes, limits.maxBytes);
+    limits.maxLineBytes = 400;
+    limits.maxReportTextBytes = 8;
+    EXPECT_FALSE(FindletOps::ReadAnalyticsBatch({{"events", Json::array({1, "x"})}}, 5, limits));
+    EXPECT_FALSE(
+        FindletOps::ReadAnalyticsBatch({{"events", {{"name", std::string(500, 'x')}}}}, 5, limits));
+    EXPECT_FALSE(FindletOps::ReadErrorReport("not json", 5, limits));
+    EXPECT_FALSE(FindletOps::ReadErrorReport(R"({"attachments":[{"text":"c"}]})", 5, limits));
+
+    auto batch = FindletOps::ReadAnalyticsBatch(
+        {{"device", "d1"}, {"events", {Event("x"), {{"name", 7}}}}}, 5, limits);
+    ASSERT_TRUE(batch);
+    auto again = FindletOps::ArrivalFromLine(FindletOps::ArrivalLine(*batch));
+    ASSERT_TRUE(again);
+    auto& events = std::get<FindletOps::AnalyticsArrival>(*again).events;
+    EXPECT_EQ(events.size(), 1u); // the event without a name is left out
+    EXPECT_EQ(std::get<FindletOps::AnalyticsArrival>(*again).device, "d1");
+
+    // Texts are cut to their bound, never inside a UTF-8 sequence.
+    auto report = FindletOps::ReadErrorReport(
+        R"({"attachments":[{"text":"abéééé"},{"text":"at A"}]})", 9, limits);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(std::get<FindletOps::ErrorArrival>(*report).condition, "abééé…");
+    EXPECT_FALSE(FindletOps::ArrivalFromLine(R"({"kind":"analytics","arr)"));
 }
 
 } // namespace

@@ -11,7 +11,8 @@ namespace FindletOps {
 
 namespace {
 
-using FindletBackend::DatabaseTree;
+using FindletBackend::Store;
+using FindletBackend::WriteOp;
 
 constexpr int kDefaultDeviceRows = 100;
 constexpr int kMaxDeviceRows = 10000;
@@ -61,22 +62,20 @@ std::string NewMessageId(std::time_t now) {
 }
 
 // Every device the server knows: those with a player summary and those with messages.
-std::vector<std::string> AllDevices(DatabaseTree& tree) {
+std::optional<std::vector<std::string>> AllDevices(Store& store) {
     std::vector<std::string> devices;
     for (const char* node : {"users", "messages"}) {
-        Json children = tree.Get({node});
-        if (!children.is_object()) continue;
-        for (auto& [key, value] : children.items())
-            devices.push_back(key);
+        auto keys = store.ChildKeys({node});
+        if (!keys) return std::nullopt;
+        devices.insert(devices.end(), keys->begin(), keys->end());
     }
     std::sort(devices.begin(), devices.end());
     devices.erase(std::unique(devices.begin(), devices.end()), devices.end());
     return devices;
 }
 
-Json RewardRows(DatabaseTree& tree) {
+Json RewardRows(const Json& rewards) {
     Json rows = Json::array();
-    Json rewards = tree.Get({"connect_reward"});
     if (!rewards.is_object()) return rows;
     for (auto& [id, reward] : rewards.items()) {
         if (!reward.is_object()) continue;
@@ -90,33 +89,63 @@ Json RewardRows(DatabaseTree& tree) {
     return rows;
 }
 
+Json DeviceRow(const std::string& device, const Json& summary) {
+    auto text = [&](const char* key) {
+        return summary.is_object() && summary.contains(key) && summary[key].is_string()
+                   ? summary[key].get<std::string>()
+                   : std::string();
+    };
+    auto number = [&](const char* key) {
+        return summary.is_object() && summary.contains(key) && summary[key].is_number_integer()
+                   ? summary[key].get<long long>()
+                   : 0LL;
+    };
+    return {{"device", device},
+            {"lastPlayed", text("last_played_tm")},
+            {"firstPlayed", text("first_played_tm")},
+            {"day", number("step_1")},
+            {"coins", number("cash")},
+            {"hints", number("hint")},
+            {"version", text("c_v")}};
+}
+
 } // namespace
 
 void AdminRoutes::OnAnalyticsBatch(const Json& batch) {
-    arrivals_.AddAnalytics(batch, std::time(nullptr));
+    std::time_t now = std::time(nullptr);
+    arrivals_.Add(ReadAnalyticsBatch(batch, now, arrivals_.limits()), now);
 }
 
 void AdminRoutes::OnErrorReport(const std::string& body) {
-    arrivals_.AddErrorReport(body, std::time(nullptr));
+    std::time_t now = std::time(nullptr);
+    arrivals_.Add(ReadErrorReport(body, now, arrivals_.limits()), now);
 }
 
-void AdminRoutes::AddRoutes(httplib::Server& server, DatabaseTree& tree) {
+void AdminRoutes::Register(httplib::Server& server) {
+    Store& store = store_;
     auto guarded = [this](auto handler) {
         return [this, handler](const httplib::Request& request, httplib::Response& response) {
-            if (!gate_.Allow(request, response)) return;
+            if (!admin_.Check(request, response)) return;
             handler(request, response);
         };
     };
 
-    // The page holds no data, but it is the operators' own: behind the key like the rest. Its
-    // script and style are public code.
-    server.Get("/admin/?", guarded([](const httplib::Request&, httplib::Response& response) {
-                   PageHeaders(response);
-                   response.set_header("Cache-Control", "no-store");
-                   const PageFile* page = FindPageFile("index.html");
-                   response.set_content(page->content.data(), page->content.size(),
-                                        page->contentType);
-               }));
+    // The page holds no data, but it is the operators' own: behind the key like the rest. A
+    // browser opens it with the key in its address (?auth=KEY), the one route that takes it so;
+    // the page then sends it as a bearer token. Its script and style are public code.
+    server.Get("/admin/?", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!admin_.IsKey(FindletBackend::AdminAuth::Credential(request, true))) {
+            // Refused as AdminAuth::Check refuses, so that the page tells nothing more.
+            admin_.Refused(request.remote_addr);
+            response.status = 401;
+            response.set_content(R"({"error": "Permission denied"})", "application/json");
+            return;
+        }
+        PageHeaders(response);
+        response.set_header("Cache-Control", "no-store");
+        const PageFile* page = FindPageFile("index.html");
+        response.set_content(page->content.data(), page->content.size(), page->contentType);
+    });
     server.Get(R"(/admin/([a-z.]+\.(js|css)))", [](const httplib::Request& request,
                                                    httplib::Response& response) {
         const PageFile* file = FindPageFile(request.matches[1].str());
@@ -128,16 +157,17 @@ void AdminRoutes::AddRoutes(httplib::Server& server, DatabaseTree& tree) {
     server.Get("/admin/api/numbers",
                guarded([this](const httplib::Request&, httplib::Response& response) {
                    auto kept = arrivals_.Read(std::time(nullptr));
-                   Json numbers = ComputeNumbers(kept.analytics, kept.errors);
-                   numbers["kept"] = {{"analyticsBatches", kept.analytics.size()},
-                                      {"errorReports", kept.errors.size()},
-                                      {"bytes", kept.bytes},
-                                      {"dropped", kept.dropped}};
+                   if (!kept) return SendError(response, 500, "Cannot read the store");
+                   Json numbers = ComputeNumbers(kept->analytics, kept->errors);
+                   numbers["kept"] = {{"analyticsBatches", kept->analytics.size()},
+                                      {"errorReports", kept->errors.size()},
+                                      {"bytes", kept->bytes},
+                                      {"dropped", kept->dropped}};
                    SendJson(response, 200, numbers);
                }));
 
     server.Get("/admin/api/devices",
-               guarded([&tree](const httplib::Request& request, httplib::Response& response) {
+               guarded([&store](const httplib::Request& request, httplib::Response& response) {
                    int limit = kDefaultDeviceRows;
                    if (request.has_param("limit")) {
                        try {
@@ -148,31 +178,30 @@ void AdminRoutes::AddRoutes(httplib::Server& server, DatabaseTree& tree) {
                        if (limit < 1 || limit > kMaxDeviceRows)
                            return SendError(response, 400, "limit must be 1 to 10000");
                    }
-                   Json users = tree.Get({"users"});
+                   // The newest uploads first: each device's time, then the summaries shown.
+                   auto devices = store.ChildKeys({"users"});
+                   if (!devices) return SendError(response, 500, "Cannot read the store");
+                   std::vector<std::pair<std::string, std::string>> byTime;
+                   for (auto& device : *devices) {
+                       auto time = store.Get({"users", device, "last_played_tm"});
+                       if (!time) return SendError(response, 500, "Cannot read the store");
+                       byTime.emplace_back(time->is_string() ? time->get<std::string>() : "",
+                                           device);
+                   }
+                   std::stable_sort(byTime.begin(), byTime.end(),
+                                    [](auto& a, auto& b) { return a.first > b.first; });
+                   if (byTime.size() > size_t(limit)) byTime.resize(limit);
                    Json rows = Json::array();
-                   if (users.is_object())
-                       for (auto& [device, summary] : users.items()) {
-                           if (!summary.is_object()) continue;
-                           rows.push_back({{"device", device},
-                                           {"lastPlayed", summary.value("last_played_tm", "")},
-                                           {"firstPlayed", summary.value("first_played_tm", "")},
-                                           {"day", summary.value("step_1", 0)},
-                                           {"coins", summary.value("cash", 0LL)},
-                                           {"hints", summary.value("hint", 0LL)},
-                                           {"version", summary.value("c_v", "")}});
-                       }
-                   std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
-                       return a["lastPlayed"].get<std::string>() >
-                              b["lastPlayed"].get<std::string>();
-                   });
-                   size_t total = rows.size();
-                   if (rows.size() > size_t(limit)) rows.erase(rows.begin() + limit, rows.end());
-                   SendJson(response, 200, {{"total", total}, {"devices", rows}});
+                   for (auto& [time, device] : byTime) {
+                       auto summary = store.Get({"users", device});
+                       if (!summary) return SendError(response, 500, "Cannot read the store");
+                       rows.push_back(DeviceRow(device, *summary));
+                   }
+                   SendJson(response, 200, {{"total", devices->size()}, {"devices", rows}});
                }));
-
     server.Post(
         "/admin/api/messages",
-        guarded([&tree](const httplib::Request& request, httplib::Response& response) {
+        guarded([&store](const httplib::Request& request, httplib::Response& response) {
             auto body = ParseBody(request, response);
             if (!body) return;
             std::time_t now = std::time(nullptr);
@@ -194,22 +223,30 @@ void AdminRoutes::AddRoutes(httplib::Server& server, DatabaseTree& tree) {
                 return SendError(response, 400, "the message id is not 1 to 64 of A-Z a-z 0-9 _ -");
 
             auto started = std::chrono::steady_clock::now();
-            std::vector<std::string> devices = everyDevice ? AllDevices(tree) : std::vector{device};
-            if (!tree.PutUnderEach({"messages"}, devices, id, GiftJson(gift, now)))
-                return SendError(response, 500, "Cannot store the tree");
+            auto devices = everyDevice ? AllDevices(store) : std::vector{device};
+            if (!devices) return SendError(response, 500, "Cannot read the store");
+            // One batch: every device gets the gift, or none does.
+            Json message = GiftJson(gift, now);
+            FindletBackend::WriteBatch batch;
+            batch.reserve(devices->size());
+            for (auto& to : *devices)
+                batch.push_back({WriteOp::Kind::Put, {"messages", to, id}, message});
+            if (!store.Write(batch)) return SendError(response, 500, "Cannot store the gift");
             double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             SendJson(response, 200,
-                     {{"id", id}, {"devices", devices.size()}, {"seconds", seconds}});
+                     {{"id", id}, {"devices", devices->size()}, {"seconds", seconds}});
         }));
 
     server.Get("/admin/api/connect_rewards",
-               guarded([&tree](const httplib::Request&, httplib::Response& response) {
-                   SendJson(response, 200, {{"rewards", RewardRows(tree)}});
+               guarded([&store](const httplib::Request&, httplib::Response& response) {
+                   auto rewards = store.Get({"connect_reward"});
+                   if (!rewards) return SendError(response, 500, "Cannot read the store");
+                   SendJson(response, 200, {{"rewards", RewardRows(*rewards)}});
                }));
 
     server.Post("/admin/api/connect_rewards",
-                guarded([&tree](const httplib::Request& request, httplib::Response& response) {
+                guarded([&store](const httplib::Request& request, httplib::Response& response) {
                     auto body = ParseBody(request, response);
                     if (!body) return;
                     std::time_t now = std::time(nullptr);
@@ -220,32 +257,36 @@ void AdminRoutes::AddRoutes(httplib::Server& server, DatabaseTree& tree) {
                         return SendError(response, 400, *error);
                     // A running reward is never changed under the players: end it and add a new
                     // one.
-                    if (!tree.Get({"connect_reward", reward.id}).is_null())
+                    auto existing = store.Get({"connect_reward", reward.id});
+                    if (!existing) return SendError(response, 500, "Cannot read the store");
+                    if (!existing->is_null())
                         return SendError(response, 409,
                                          "a connect reward " + reward.id + " exists already");
                     Json record = ConnectRewardJson(reward, now);
-                    if (!tree.Put({"connect_reward", reward.id}, record))
-                        return SendError(response, 500, "Cannot store the tree");
+                    if (!store.Write({{WriteOp::Kind::Put, {"connect_reward", reward.id}, record}}))
+                        return SendError(response, 500, "Cannot store the reward");
                     SendJson(response, 200, {{"id", reward.id}, {"reward", record}});
                 }));
 
-    server.Post(R"(/admin/api/connect_rewards/([A-Za-z0-9_-]{1,64})/end)",
-                guarded([&tree](const httplib::Request& request, httplib::Response& response) {
-                    std::string id = request.matches[1].str();
-                    Json reward = tree.Get({"connect_reward", id});
-                    if (!reward.is_object())
-                        return SendError(response, 404, "no connect reward " + id);
-                    std::time_t now = std::time(nullptr);
-                    auto end = ParseTime(reward.value("end", ""));
-                    if (end && *end <= now)
-                        return SendError(response, 409, "the connect reward " + id + " has ended");
-                    // Kept, with its end moved to just before now: devices that have it keep their
-                    // mark, and no device gets it any more.
-                    reward["end"] = FormatTime(now - 1);
-                    if (!tree.Put({"connect_reward", id}, reward))
-                        return SendError(response, 500, "Cannot store the tree");
-                    SendJson(response, 200, {{"id", id}, {"end", reward["end"]}});
-                }));
+    server.Post(
+        R"(/admin/api/connect_rewards/([A-Za-z0-9_-]{1,64})/end)",
+        guarded([&store](const httplib::Request& request, httplib::Response& response) {
+            std::string id = request.matches[1].str();
+            auto stored = store.Get({"connect_reward", id});
+            if (!stored) return SendError(response, 500, "Cannot read the store");
+            Json reward = *stored;
+            if (!reward.is_object()) return SendError(response, 404, "no connect reward " + id);
+            std::time_t now = std::time(nullptr);
+            auto end = ParseTime(reward.value("end", ""));
+            if (end && *end <= now)
+                return SendError(response, 409, "the connect reward " + id + " has ended");
+            // Kept, with its end moved to just before now: devices that have it keep their
+            // mark, and no device gets it any more.
+            reward["end"] = FormatTime(now - 1);
+            if (!store.Write({{WriteOp::Kind::Put, {"connect_reward", id, "end"}, reward["end"]}}))
+                return SendError(response, 500, "Cannot store the reward");
+            SendJson(response, 200, {{"id", id}, {"end", reward["end"]}});
+        }));
 
     // Anything else under /admin/ is refused the same way, key or not.
     server.Get(R"(/admin/.*)", guarded([](const httplib::Request&, httplib::Response& response) {

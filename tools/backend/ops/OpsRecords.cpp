@@ -231,8 +231,8 @@ std::optional<std::string> CheckConnectReward(const ConnectRewardRecord& reward,
     if (reward.end.empty()) return "the reward has no end";
     auto end = TimeOrNow("the end", reward.end, now, error);
     if (!end) return error;
-    if (*end <= *begin) return "the reward ends before it begins";
     if (*end <= now) return "the reward's end " + reward.end + " is past";
+    if (*end <= *begin) return "the reward ends before it begins";
     return std::nullopt;
 }
 

@@ -4,13 +4,14 @@
 # once. Connect rewards started and ended with the tool are seen, or not, by the same run.
 # Prints the fan-out's time beside a gift to one device.
 #
-#   fanout.sh FINDLET FINDLET_ADMIN BACKEND RESOURCES WORKDIR
+#   fanout.sh FINDLET FINDLET_ADMIN BACKEND RESOURCES WORKDIR PYTHON
 set -u
 FINDLET=$1
 ADMIN=$2
 BACKEND=$3
 resources=$4
 work=$5
+PYTHON=$6
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 rm -rf "$work"
@@ -19,15 +20,23 @@ trap stop_backend EXIT
 
 devices=100000
 game_device=3f2b8c1e7a4d4e9b9c610d5e8a2f7b14 # tests/scenarios/data/device
-# The tree of a server with 100,000 devices that have uploaded their summary: 99,999 made up
-# and the game's own.
-awk -v n=$devices -v own=$game_device 'BEGIN {
-    printf "{\"tree\": {\"users\": {"
-    for (i = 1; i < n; i++)
-        printf "\"%032x\": {\"hint\": 3, \"cash\": %d, \"last_played_tm\": \"2039-12-%02d 10:00:00\", \"step_1\": %d, \"c_v\": \"1.0.0\"}, ", i, i % 500, 1 + i % 28, i % 40
-    printf "\"%s\": {\"hint\": 3, \"cash\": 100, \"last_played_tm\": \"2040-01-09 10:00:00\", \"step_1\": 0, \"c_v\": \"1.0.0\"}}}}\n", own
-}' >"$work/tree.json"
-start_backend "$work" "$work/tree.json"
+# A server with 100,000 devices that have uploaded their summary: 99,999 made up and the
+# game's own. The server makes its tables; the summaries go straight into its rows, since
+# 100,000 uploads through the front door would only test the front door.
+start_backend "$work" "$work/tree.sqlite"
+stop_backend
+"$PYTHON" - "$work/tree.sqlite" "$devices" "$game_device" <<'PYTHON'
+import sqlite3, sys
+database, count, own = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+ids = ["%08x%024x" % (i * 2654435761 % 2**32, i) for i in range(1, count)] + [own]
+rows = []
+for n, device in enumerate(ids):
+    rows.append(("/users/%s/cash" % device, str(n % 500)))
+    rows.append(("/users/%s/last_played_tm" % device, '"2039-12-%02d 10:00:00"' % (1 + n % 28)))
+with sqlite3.connect(database) as db:
+    db.executemany("INSERT INTO nodes (path, value) VALUES (?, ?)", rows)
+PYTHON
+start_backend "$work" "$work/tree.sqlite"
 export FINDLET_ADMIN_SERVER=$ROOT FINDLET_ADMIN_KEY=$ADMIN_KEY
 
 fail() {
@@ -56,7 +65,13 @@ bash "$here/../scenarios/run.sh" "$FINDLET" "$here/fanout_inbox.txt" "$resources
 
 # Taken from the one device, still there for the others.
 stop_backend
-grep -q "gift_all" "$work/tree.json" || fail "the other devices lost the gift"
-count=$(grep -o '"gift_all"' "$work/tree.json" | wc -l)
-[ "$count" = $((devices - 1)) ] || fail "gift_all is held by $count devices, not $((devices - 1))"
+"$PYTHON" - "$work/tree.sqlite" "$devices" "$game_device" <<'PYTHON' || fail "the gift is not where it should be"
+import sqlite3, sys
+database, count, own = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+with sqlite3.connect(database) as db:
+    holders = db.execute("SELECT COUNT(*) FROM nodes WHERE path LIKE '/messages/%/gift_all/cash'").fetchone()[0]
+    mine = db.execute("SELECT COUNT(*) FROM nodes WHERE path LIKE ?", ("/messages/%s/gift_all/%%" % own,)).fetchone()[0]
+if holders != count - 1 or mine != 0:
+    sys.exit("gift_all is held by %d devices (the game's own: %d rows)" % (holders, mine))
+PYTHON
 echo "fanout: passed"

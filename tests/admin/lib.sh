@@ -1,15 +1,16 @@
 # Shared by the admin tool's tests: a local backend of the test's own with an admin key.
-#   start_backend WORKDIR DATAFILE [SEED]   sets ROOT, ADMIN_KEY and BACKEND_PID
+#   start_backend WORKDIR DATABASE   sets ROOT, ADMIN_KEY and BACKEND_PID
 #   stop_backend
 start_backend() {
-    local work=$1 data=$2 seed=${3:-}
-    ADMIN_KEY=tests-admin-key-$RANDOM$RANDOM$RANDOM
-    printf '%s\n' "$ADMIN_KEY" >"$work/admin.key"
-    chmod 600 "$work/admin.key"
+    local work=$1 data=$2
+    if [ ! -f "$work/admin.key" ]; then
+        (umask 077 && head -c 24 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$work/admin.key")
+    fi
+    ADMIN_KEY=$(cat "$work/admin.key")
     local fifo="$work/backend.out"
     rm -f "$fifo"
     mkfifo "$fifo"
-    "$BACKEND" --port 0 --data "$data" ${seed:+--seed "$seed"} --admin-key-file "$work/admin.key" \
+    "$BACKEND" --port 0 --data "$data" --admin-key-file "$work/admin.key" \
         >"$fifo" 2>"$work/backend.err" &
     BACKEND_PID=$!
     local first=""

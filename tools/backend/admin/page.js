@@ -164,7 +164,8 @@ async function load() {
                                            ["day", "number"], ["coins", "number"],
                                            ["hints", "number"], ["version", "text"]]);
     document.getElementById("devices-total").textContent =
-        devices.total + " devices have uploaded; the latest " + devices.devices.length + " shown.";
+        devices.total + (devices.total === 1 ? " device has" : " devices have") +
+        " uploaded a summary; the latest " + devices.devices.length + " shown.";
     status.textContent = "Updated " + new Date().toLocaleString();
     status.className = "";
     document.body.dataset.loaded = "yes";

@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # The online services under load and under faults:
-# - start-up to the title screen with the backend down (refusing) or hanging, against the same
-#   start-up offline, all measured in this run (headless, requests as in the window);
-# - requests per second of the local backend for GETs of one message node from 50 clients.
+# start-up to the title screen with the backend down (refusing) or hanging, against the same
+# start-up offline, all measured in this run (headless, requests as in the window). The
+# server's own figures are bench/backend_store.sh's.
 #
-#   bench/backend.sh FINDLET BACKEND LOAD [RUNS]
+#   bench/backend.sh FINDLET BACKEND [RUNS]
 set -eu
 
-if [ $# -lt 3 ] || [ $# -gt 4 ]; then
-    echo "usage: $0 FINDLET BACKEND LOAD [RUNS]" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 FINDLET BACKEND [RUNS]" >&2
     exit 2
 fi
 findlet=$1
 backend=$2
-load=$3
-runs=${4:-10}
+runs=${3:-10}
 work=$(mktemp -d)
 server_pid=""
 stop_server() {
@@ -28,9 +27,9 @@ trap 'stop_server; rm -rf "$work"' EXIT
 
 # Starts the backend in a fault mode; sets root.
 start_server() { # fault
-    rm -f "$work/tree.json"
+    rm -f "$work/tree.sqlite"
     mkfifo "$work/out.$1"
-    "$backend" --port 0 --data "$work/tree.json" --fault "$1" >"$work/out.$1" &
+    "$backend" --port 0 --data "$work/tree.sqlite" --fault "$1" >"$work/out.$1" 2>/dev/null &
     server_pid=$!
     read -r -t 10 line <"$work/out.$1"
     root=${line#listening on }
@@ -81,7 +80,3 @@ export FINDLET_AUTH_URL=$root FINDLET_DATABASE_URL=$root
 median_of "backend hanging (never answers)"
 stop_server
 
-start_server none
-port=${root#http://127.0.0.1:}
-port=${port%/}
-"$load" "$port" 50 3

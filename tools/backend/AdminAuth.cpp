@@ -64,12 +64,16 @@ bool AdminAuth::Check(const httplib::Request& request, httplib::Response& respon
     return false;
 }
 
+std::chrono::milliseconds AdminAuth::DelayAfter(int refusals) {
+    if (refusals <= kFreeFailures) return {};
+    int doublings = std::min(refusals - kFreeFailures - 1, 16);
+    return std::min(kFirstDelay * (1 << doublings), kMaxDelay);
+}
+
 std::chrono::milliseconds AdminAuth::DelayFor(const std::string& address) {
     std::lock_guard lock(mutex_);
     auto it = failures_.find(address);
-    if (it == failures_.end() || it->second.count <= kFreeFailures) return {};
-    int doublings = std::min(it->second.count - kFreeFailures - 1, 16);
-    return std::min(kFirstDelay * (1 << doublings), kMaxDelay);
+    return DelayAfter(it == failures_.end() ? 0 : it->second.count);
 }
 
 void AdminAuth::Refused(const std::string& address) {

@@ -37,6 +37,8 @@ public:
     // refusals of the last quarter hour. Answering stays the caller's.
     void Refused(const std::string& address);
     std::chrono::milliseconds DelayFor(const std::string& address);
+    // The delay after this many recent refusals: none for the first few, then doubling.
+    static std::chrono::milliseconds DelayAfter(int refusals);
 
     static constexpr int kFreeFailures = 3;
     static constexpr std::chrono::milliseconds kFirstDelay{100}, kMaxDelay{3000};

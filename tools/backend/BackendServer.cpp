@@ -68,8 +68,10 @@ void BackendServer::AddModule(std::unique_ptr<RouteModule> module) {
 }
 
 int BackendServer::Bind(int port) {
-    if (port == 0) return server_.bind_to_any_port("127.0.0.1");
-    return server_.bind_to_port("127.0.0.1", port) ? port : -1;
+    int bound = port == 0 ? server_.bind_to_any_port("127.0.0.1")
+                          : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound > 0) server_.WidenBacklog();
+    return bound;
 }
 
 void BackendServer::Run() {

@@ -14,12 +14,11 @@
 #include <httplib.h>
 
 #include "AdminAuth.h"
+#include "ConnectionPool.h"
 #include "SignIns.h"
 #include "Store.h"
 
 namespace FindletBackend {
-
-class ConnectionPool;
 
 enum class Fault { None, Refuse, Delay, Hang, Status500, Status401, Truncated, NotJson, Oversize };
 
@@ -77,7 +76,7 @@ private:
     AdminAuth& admin_;
     ServerOptions options_;
     SignIns signIns_;
-    httplib::Server server_;
+    Listener server_;
     std::atomic<ConnectionPool*> pool_{nullptr};
     std::vector<std::unique_ptr<RouteModule>> modules_;
     std::atomic<uint64_t> analyticsEvents_{0};

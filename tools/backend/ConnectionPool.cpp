@@ -1,5 +1,7 @@
 #include "ConnectionPool.h"
 
+#include <sys/socket.h>
+
 namespace FindletBackend {
 
 namespace {
@@ -9,6 +11,11 @@ thread_local std::string tConnectionAddress;
 thread_local bool tAdmitted = false;
 
 } // namespace
+
+void Listener::WidenBacklog() {
+    // Listening again on a listening socket only changes its queue.
+    ::listen(svr_sock_, SOMAXCONN);
+}
 
 void ConnectionPool::enqueue(std::function<void()> connection) {
     std::lock_guard lock(mutex_);

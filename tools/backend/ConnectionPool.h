@@ -17,6 +17,13 @@
 
 namespace FindletBackend {
 
+// The HTTP server with a listen queue fit for bursts of new connections (the library's own
+// holds five, and a client past them waits a second or more for its connection).
+class Listener : public httplib::Server {
+public:
+    void WidenBacklog();
+};
+
 class ConnectionPool : public httplib::TaskQueue {
 public:
     ConnectionPool(size_t maxWorkers, size_t maxPerAddress)

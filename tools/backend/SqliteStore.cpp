@@ -27,13 +27,7 @@ public:
         return rows;
     }
     // Statements of its own, outside any session (BEGIN, COMMIT, pragmas).
-    bool Plain(const char* sql) {
-        char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-        std::cerr << "findlet-backend: SQLite: " << (message ? message : "error") << '\n';
-        sqlite3_free(message);
-        return false;
-    }
+    bool Plain(const char* sql) { return Run(sql, {}, nullptr); }
 
 private:
     bool Run(std::string_view sql, const Params& params, Rows* rows) {
@@ -145,9 +139,8 @@ bool SqliteStore::WithReader(const std::function<bool(SqlSession&)>& work) {
         std::cerr << "findlet-backend: " << error << '\n';
         return false;
     }
-    // One snapshot for every statement of the work.
-    bool ok = reader->Plain("BEGIN") && work(*reader);
-    reader->Plain(ok ? "COMMIT" : "ROLLBACK");
+    // Each statement reads the latest commit, as on PostgreSQL.
+    bool ok = work(*reader);
     std::lock_guard lock(readersMutex_);
     idleReaders_.push_back(std::move(reader));
     return ok;

@@ -1,5 +1,6 @@
 #include "Store.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -33,6 +34,26 @@ void Leaves(const std::string& at, const Json& value,
     }
 }
 
+// Many rows a statement, so that a large value costs few round trips; the statement's text
+// holds only placeholders.
+bool InsertLeaves(SqlSession& sql, const std::vector<std::pair<std::string, std::string>>& leaves) {
+    constexpr size_t kRowsPerStatement = 200;
+    for (size_t first = 0; first < leaves.size(); first += kRowsPerStatement) {
+        size_t count = std::min(kRowsPerStatement, leaves.size() - first);
+        std::string text = "INSERT INTO nodes (path, value) VALUES ";
+        SqlSession::Params params;
+        for (size_t i = 0; i < count; ++i) {
+            text += (i ? ", ($" : "($") + std::to_string(2 * i + 1) + ", $" +
+                    std::to_string(2 * i + 2) + ")";
+            params.push_back(leaves[first + i].first);
+            params.push_back(leaves[first + i].second);
+        }
+        text += " ON CONFLICT (path) DO UPDATE SET value = excluded.value";
+        if (!sql.Execute(text, params)) return false;
+    }
+    return true;
+}
+
 bool Put(SqlSession& sql, const Path& path, const Json& value) {
     std::string at = RowPath(path);
     if (!sql.Execute("DELETE FROM nodes WHERE path = $1 OR (path >= $2 AND path < $3)",
@@ -47,12 +68,7 @@ bool Put(SqlSession& sql, const Path& path, const Json& value) {
     }
     std::vector<std::pair<std::string, std::string>> leaves;
     Leaves(at, value, leaves);
-    for (auto& [leafPath, text] : leaves)
-        if (!sql.Execute("INSERT INTO nodes (path, value) VALUES ($1, $2) "
-                         "ON CONFLICT (path) DO UPDATE SET value = excluded.value",
-                         {leafPath, text}))
-            return false;
-    return true;
+    return InsertLeaves(sql, leaves);
 }
 
 bool Apply(SqlSession& sql, const WriteOp& op) {

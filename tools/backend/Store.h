@@ -8,9 +8,10 @@
 // - `Write(batch)` applies several puts, patches and deletes of the tree atomically: all of
 //   them, or none (a fan-out of one message to many devices is one batch).
 // - `Transaction(batch, work)` runs `work` on a `SqlSession` inside the same transaction as
-//   the batch; it commits only when `work` returns true. `Read(work)` runs it on a read-only
-//   session. A module creates its tables there (`CREATE TABLE IF NOT EXISTS ...`) and queries
-//   them; `dialect()` says which SQL it speaks, for the few statements that differ.
+//   the batch; it commits only when `work` returns true. `Read(work)` runs it on a session
+//   for reading, where each statement sees the latest commit and never waits for a writer. A module
+//   creates its tables there (`CREATE TABLE IF NOT EXISTS ...`) and queries them; `dialect()` says
+//   which SQL it speaks, for the few statements that differ.
 // - Values reach SQL only as bound parameters, written `$1`, `$2`, ... in both dialects; a
 //   statement's text never contains outside input. Values come back as text (NULL as "").
 // - The tables "nodes", "devices", "sessions" and "meta" belong to the store itself.
@@ -84,14 +85,14 @@ public:
     bool ForgetExpiredTokens(long long now);
 
     // A tree file of the earlier file store ({"tree", "new_device_messages",
-    // "gifted_devices"}), taken in once: false with a reason when the store already holds
-    // a tree or the file could not be read.
+    // "gifted_devices"}), taken in once (later calls change nothing): false with a reason
+    // when the file cannot be read.
     bool ImportTreeFile(const std::string& file, std::string& error);
 
 protected:
     // The engine's sessions: a write transaction that commits when `work` returns true
-    // (`locks`: the paths it writes, for engines with several writers), and a reader that
-    // never waits for a writer.
+    // (`locks`: the paths it writes, for engines with several writers), and a session for
+    // reading that never waits for a writer.
     virtual bool WithWriter(const std::vector<Path>& locks,
                             const std::function<bool(SqlSession&)>& work) = 0;
     virtual bool WithReader(const std::function<bool(SqlSession&)>& work) = 0;

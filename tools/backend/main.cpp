@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Server of Findlet's online backend (database, sign-up, analytics).",
                  "findlet-backend"};
     int port = 0;
-    std::string data, database, adminKeyFile, faultName = "none";
+    std::string data, database, adminKeyFile, importFile, faultName = "none";
     std::vector<std::string> origins;
     FindletBackend::ServerOptions options;
     app.add_option("--port", port, "Port on 127.0.0.1; 0 for any free port")
@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
     auto* databaseOption =
         app.add_option("--database", database, "postgresql://... : the store in PostgreSQL");
     dataOption->excludes(databaseOption);
+    app.add_option("--import-tree", importFile,
+                   "A tree file of the earlier file store to take into the store, once");
     app.add_option("--admin-key-file", adminKeyFile,
                    "File that holds the admin key (else FINDLET_ADMIN_KEY; without either, "
                    "only devices' own paths are open)");
@@ -160,9 +162,12 @@ int main(int argc, char** argv) {
         std::cerr << "findlet-backend: " << error << '\n';
         return 1;
     }
-    if (!files.treeFile.empty() && std::filesystem::exists(files.treeFile)) {
+    if (importFile.empty() && !files.treeFile.empty() && std::filesystem::exists(files.treeFile)) {
         RemoveLeftovers(files.treeFile);
-        if (!store->ImportTreeFile(files.treeFile, error)) {
+        importFile = files.treeFile;
+    }
+    if (!importFile.empty()) {
+        if (!store->ImportTreeFile(importFile, error)) {
             std::cerr << "findlet-backend: " << error << '\n';
             return 1;
         }

@@ -67,6 +67,7 @@ expect 2 "excludes" send --device d1 --every-device --text hi
 expect 2 "is not 1 to 64" send --device "a/b" --text hi
 expect 2 "hints must not be negative" rewards add --id r1 --text hi --hints -1 --end "$future"
 expect 2 "neither coins nor hints" rewards add --id r1 --text hi --end "$future"
+expect 2 "coins or hints" rewards add --id r1 --text hi --coins 5 --hints 1 --end "$future"
 expect 2 "is past" rewards add --id r1 --text hi --coins 1 --end "2020-01-01 00:00:00"
 expect 2 "ends before it begins" rewards add --id r1 --text hi --coins 1 --begin "$future" \
     --end "2099-01-01 00:00:00"
@@ -74,6 +75,8 @@ expect 2 "is not 1 to 64" rewards add --id "r 1" --text hi --coins 1 --end "$fut
 expect 2 "is not 1 to 64" rewards end "../x"
 expect 2 "not in range 1 to 10000" devices --limit 0
 FINDLET_ADMIN_SERVER=file:///x expect 2 "is not an http or https address" numbers
+FINDLET_ADMIN_SERVER=http://backend.example.com/ expect 2 "the admin key goes only over https" numbers
+FINDLET_ADMIN_SERVER=http://127.0.0.1.example.com/ expect 2 "only over https" numbers
 FINDLET_ADMIN_KEY= expect 2 "no admin key" numbers
 unset FINDLET_ADMIN_SERVER FINDLET_ADMIN_KEY
 expect 2 "no server" numbers
@@ -94,16 +97,21 @@ FINDLET_ADMIN_KEY=wrong-key-0123456789 expect 1 "HTTP 401): Permission denied" \
 
 # Every verb, with the settings from the environment this time.
 export FINDLET_ADMIN_SERVER=$ROOT FINDLET_ADMIN_KEY=$ADMIN_KEY
+expect 1 "no device dev1 on this server" send --device dev1 --text "Welcome" --coins 50
+curl -sf -o /dev/null -X PUT "${ROOT}users/dev1.json?auth=$ADMIN_KEY" \
+    -d '{"cash": 3, "last_played_tm": "2027-01-01 10:00:00", "c_v": "1.0.0"}' ||
+    fail "cannot make the device dev1"
 expect 0 "sent welcome to 1 device in" send --device dev1 --id welcome --text "Welcome" --coins 50
 expect 0 "sent news to 1 device in" send --every-device --id news --type url --text "News" \
     --address https://example.com/news --expire-days 30
-expect 0 "added spring from" rewards add --id spring --text "Spring gift" --coins 10 --hints 1 \
+expect 0 "added spring from" rewards add --id spring --text "Spring gift" --hints 1 \
     --end "$future"
 expect 0 "spring" rewards list
 expect 1 "exists already" rewards add --id spring --text "Again" --coins 10 --end "$future"
 expect 0 "ended spring at" rewards end spring
 expect 1 "has ended" rewards end spring
 expect 1 "no connect reward nothing" rewards end nothing
+expect 0 "1 device in all" devices --limit 5
 expect 0 "Devices active per day" numbers
 expect 0 '"funnel"' numbers --json
 

@@ -129,6 +129,9 @@ TEST_P(AdminRoutesTest, AGiftToOneDeviceAndToEveryDeviceIsWhatEachDeviceReads) {
     }
     EXPECT_EQ(store.ChildKeys({"messages", "devA"}),
               (std::vector<std::string>{"for_all", "only_a"}));
+    auto unknown = Admin("POST", "/admin/api/messages", {{"device", "devZ"}, {"message", Gift(1)}});
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->status, 404);
 
     auto devices = Admin("GET", "/admin/api/devices?limit=1");
     ASSERT_TRUE(devices);

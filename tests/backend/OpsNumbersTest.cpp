@@ -200,6 +200,7 @@ TEST(OpsRecordsTest, AGiftAndAConnectRewardAreWrittenAsTheGameReadsThem) {
               },
               "is past"},
              {[](auto& r) { r.coins = -3; }, "must not be negative"},
+             {[](auto& r) { r.coins = 5; }, "coins or hints"},
          }) {
         auto changed = reward;
         change(changed);

@@ -39,6 +39,16 @@ std::optional<Address> SplitAddress(const std::string& server) {
     return std::nullopt;
 }
 
+bool Loopback(const std::string& schemeHostPort) {
+    for (const char* local : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+        std::string prefix = local;
+        if (schemeHostPort.rfind(prefix, 0) == 0 &&
+            (schemeHostPort.size() == prefix.size() || schemeHostPort[prefix.size()] == ':'))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<Connection> LoadConnection(const std::string& settingsFile, std::string& error) {
@@ -78,8 +88,15 @@ std::optional<Connection> LoadConnection(const std::string& settingsFile, std::s
                 " or FINDLET_ADMIN_SERVER";
         return std::nullopt;
     }
-    if (!SplitAddress(connection.server)) {
+    auto address = SplitAddress(connection.server);
+    if (!address) {
         error = "the server \"" + connection.server + "\" is not an http or https address";
+        return std::nullopt;
+    }
+    // The key goes with every request: over plain http only to this machine.
+    if (address->schemeHostPort.rfind("http://", 0) == 0 && !Loopback(address->schemeHostPort)) {
+        error = "the server \"" + connection.server +
+                "\" is plain http on another machine; the admin key goes only over https";
         return std::nullopt;
     }
     if (connection.key.empty()) {
@@ -98,6 +115,9 @@ Answer Call(const Connection& connection, const std::string& method, const std::
     client.set_connection_timeout(10);
     client.set_read_timeout(120); // a gift to every device is one long write
     client.set_bearer_token_auth(connection.key);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+    client.enable_server_certificate_verification(true);
+#endif
     std::string target = address->prefix + path;
     httplib::Result result = method == "POST" ? client.Post(target, body.dump(), "application/json")
                                               : client.Get(target);

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     add->add_option("--id", reward.id, "Its id, also each device's mark of having it")->required();
     add->add_option("--text", reward.text, "The message shown in the inbox")->required();
     add->add_option("--coins", reward.coins, "Coins (0)");
-    add->add_option("--hints", reward.hints, "Hints (0); paid only when there are no coins");
+    add->add_option("--hints", reward.hints, "Hints (0); a reward gives coins or hints, not both");
     add->add_option("--begin", reward.begin, "Start, \"yyyy-MM-dd HH:mm:ss\" (default: now)");
     add->add_option("--end", reward.end, "End, \"yyyy-MM-dd HH:mm:ss\"")->required();
     std::string endId;
@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
         PrintTable({"device", "last played", "day", "coins", "hints", "version"},
                    answer.body["devices"],
                    {"device", "lastPlayed", "day", "coins", "hints", "version"});
-        std::cout << answer.body["total"] << " devices in all\n";
+        long long total = answer.body.value("total", 0LL);
+        std::cout << total << (total == 1 ? " device" : " devices") << " in all\n";
         return 0;
     }
     auto answer = FindletAdmin::Call(*connection, "GET", "admin/api/numbers");

@@ -222,6 +222,14 @@ void AdminRoutes::Register(httplib::Server& server) {
             if (!ValidId(id))
                 return SendError(response, 400, "the message id is not 1 to 64 of A-Z a-z 0-9 _ -");
 
+            if (!everyDevice) {
+                // A mistyped id would otherwise make a device of its own and report success.
+                auto summary = store.ChildKeys({"users", device});
+                auto inbox = store.ChildKeys({"messages", device});
+                if (!summary || !inbox) return SendError(response, 500, "Cannot read the store");
+                if (summary->empty() && inbox->empty())
+                    return SendError(response, 404, "no device " + device + " on this server");
+            }
             auto started = std::chrono::steady_clock::now();
             auto devices = everyDevice ? AllDevices(store) : std::vector{device};
             if (!devices) return SendError(response, 500, "Cannot read the store");

@@ -225,6 +225,8 @@ std::optional<std::string> CheckConnectReward(const ConnectRewardRecord& reward,
     if (auto error = CheckAmount("coins", reward.coins)) return error;
     if (auto error = CheckAmount("hints", reward.hints)) return error;
     if (reward.coins == 0 && reward.hints == 0) return "the reward gives neither coins nor hints";
+    if (reward.coins > 0 && reward.hints > 0)
+        return "the game pays only the coins of a reward that has both; give coins or hints";
     std::optional<std::string> error;
     auto begin = TimeOrNow("the beginning", reward.begin, now, error);
     if (!begin) return error;

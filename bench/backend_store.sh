@@ -135,8 +135,9 @@ for size in "${sizes[@]}"; do
     done
     rm -f "$work"/*-"$size".json "$work"/*-"$size".sqlite* "$work"/m.*
 done
-echo "Goals at 100k leaves: one PUT <= 1 ms; 50-client PUTs >= 5,000/s; GETs beside a writer"
-echo ">= half of GETs alone (ratio >= 0.5) with p99 <= 10 ms."
+echo "Leaves are values; a message holds five (1M leaves: 200k messages). Goals at 100k nodes:"
+echo "one PUT <= 1 ms; 50-client PUTs >= 5,000/s; GETs beside a writer >= half of GETs alone"
+echo "(ratio >= 0.5) with p99 <= 10 ms; a PUT's cost the same at every size."
 
 echo
 echo "Connections held open while a new client is still answered within 1 s:"

@@ -1,7 +1,9 @@
 #pragma once
 // The findlet-backend program as a child process, for what needs a real process: a kill -9,
-// or several servers on one database. Killed (by its process id) when the test ends.
+// several servers on one database, the game's own tests. Stopped (by its process id) when the
+// test ends.
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
@@ -10,8 +12,11 @@
 
 class ServerProcess {
 public:
+    // args: the server's options; "--port 0" (any free port) unless they name a port.
     explicit ServerProcess(std::vector<std::string> args) {
-        args.insert(args.begin(), {FINDLET_TEST_BACKEND, "--port", "0"});
+        if (std::find(args.begin(), args.end(), "--port") == args.end())
+            args.insert(args.begin(), {"--port", "0"});
+        args.insert(args.begin(), FINDLET_TEST_BACKEND);
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -32,15 +37,19 @@ public:
         while (read(out[0], &c, 1) == 1 && c != '\n')
             line += c;
         close(out[0]);
+        const std::string prefix = "listening on ";
         auto colon = line.rfind(':');
-        if (line.rfind("listening on ", 0) == 0 && colon != std::string::npos)
+        if (line.rfind(prefix, 0) == 0 && colon != std::string::npos) {
+            root_ = line.substr(prefix.size());
             port_ = std::stoi(line.substr(colon + 1));
+        }
     }
     ~ServerProcess() { Kill(SIGTERM); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    int Port() const { return port_; }
+    int Port() const { return port_; }                // -1 when it did not start
+    const std::string& Root() const { return root_; } // "http://127.0.0.1:PORT/", or empty
     void Kill(int signal) {
         if (pid_ <= 0) return;
         kill(pid_, signal);
@@ -51,4 +60,5 @@ public:
 private:
     pid_t pid_ = -1;
     int port_ = -1;
+    std::string root_;
 };

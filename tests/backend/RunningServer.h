@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -66,9 +67,11 @@ private:
 
 class RunningServer {
 public:
+    // addModules: registers further route modules on each server started (restarts too).
+    using AddModules = std::function<void(FindletBackend::BackendServer&)>;
     explicit RunningServer(StoreKind kind = StoreKind::SQLite,
-                           FindletBackend::ServerOptions options = {})
-        : admin_(kTestAdminKey) {
+                           FindletBackend::ServerOptions options = {}, AddModules addModules = {})
+        : admin_(kTestAdminKey), addModules_(std::move(addModules)) {
         folder_ =
             std::filesystem::temp_directory_path() /
             ("findlet-backend-test-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
@@ -122,6 +125,7 @@ private:
             return;
         }
         server_ = std::make_unique<FindletBackend::BackendServer>(*store_, admin_, options);
+        if (addModules_) addModules_(*server_);
         port_ = server_->Bind(0);
         if (port_ <= 0) return;
         thread_ = std::thread([this] { server_->Run(); });
@@ -143,6 +147,7 @@ private:
     std::unique_ptr<TestDatabase> database_;
     std::string url_;
     FindletBackend::AdminAuth admin_;
+    AddModules addModules_;
     std::unique_ptr<FindletBackend::Store> store_;
     std::unique_ptr<FindletBackend::BackendServer> server_;
     int port_ = -1;

@@ -277,11 +277,15 @@ void BackendServer::Routes() {
             !body["events"].is_array())
             return SendError(response, 400, "Expected {\"events\": [...]}");
         analyticsEvents_ += body["events"].size();
+        for (auto& module : modules_)
+            module->OnAnalyticsBatch(body);
         SendJson(response, 200, {{"received", body["events"].size()}});
     });
 
-    server_.Post("/webhook", [this](const httplib::Request&, httplib::Response& response) {
+    server_.Post("/webhook", [this](const httplib::Request& request, httplib::Response& response) {
         if (ApplyFault(response)) return;
+        for (auto& module : modules_)
+            module->OnErrorReport(request.body);
         response.set_content("ok", "text/plain");
     });
 }

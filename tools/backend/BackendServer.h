@@ -42,6 +42,9 @@ class RouteModule {
 public:
     virtual ~RouteModule() = default;
     virtual void Register(httplib::Server& server) = 0;
+    // What /collect and /webhook took, as it came, for a module that keeps it.
+    virtual void OnAnalyticsBatch(const Json& batch) { (void)batch; }
+    virtual void OnErrorReport(const std::string& body) { (void)body; }
 };
 
 class BackendServer {

@@ -148,6 +148,24 @@ std::optional<Json> Store::Get(const Path& path) {
     return node;
 }
 
+std::optional<std::vector<std::string>> Store::ChildKeys(const Path& path) {
+    std::string at = RowPath(path);
+    std::vector<std::string> keys;
+    bool read = WithReader([&](SqlSession& sql) {
+        auto rows = sql.Query("SELECT path FROM nodes WHERE path >= $1 AND path < $2 ORDER BY path",
+                              {at + "/", at + "0"});
+        if (!rows) return false;
+        for (auto& row : *rows) {
+            std::string_view rest = std::string_view(row[0]).substr(at.size() + 1);
+            std::string_view key = rest.substr(0, rest.find('/'));
+            if (keys.empty() || keys.back() != key) keys.emplace_back(key);
+        }
+        return true;
+    });
+    if (!read) return std::nullopt;
+    return keys;
+}
+
 bool Store::Write(const WriteBatch& batch) {
     return Transaction(batch, nullptr);
 }

@@ -65,6 +65,9 @@ public:
     // The node at path (null when there is none); nullopt when the store failed.
     std::optional<Json> Get(const Path& path);
     bool Write(const WriteBatch& batch);
+    // The keys of a node's children in byte order, from the paths alone: a node with 100,000
+    // children costs one range read, not the building of its whole value.
+    std::optional<std::vector<std::string>> ChildKeys(const Path& path);
     bool Transaction(const WriteBatch& batch, const std::function<bool(SqlSession&)>& work);
     bool Read(const std::function<bool(SqlSession&)>& work);
 

@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "AdminSetup.h"
 #include "BackendServer.h"
 
 namespace {
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
     app.add_option("--max-connections", options.maxConnections, "Connections served at once");
     app.add_option("--max-connections-per-address", options.maxConnectionsPerAddress,
                    "Connections served at once for one client address");
+    FindletOps::AdminSetup operators;
+    operators.AddOptions(app);
     CLI11_PARSE(app, argc, argv);
     if (data.empty() && database.empty()) {
         std::cerr << "findlet-backend: --data FILE or --database URL is required\n";
@@ -172,6 +175,10 @@ int main(int argc, char** argv) {
     RaiseDescriptorLimit();
     FindletBackend::BackendServer server(*store, admin, std::move(options));
     // Further route modules register here: server.AddModule(...).
+    if (!operators.Attach(server, error)) {
+        std::cerr << "findlet-backend: " << error << '\n';
+        return 1;
+    }
     int bound = server.Bind(port);
     if (bound < 0) {
         std::cerr << "findlet-backend: cannot listen on 127.0.0.1:" << port << '\n';

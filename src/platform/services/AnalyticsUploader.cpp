@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "platform/Device.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -56,7 +57,12 @@ void AnalyticsUploader::Flush() {
     request.method = "POST";
     request.url = endpoint_;
     request.headers.push_back({"Content-Type", "application/json"});
-    request.body = dump({{"user_properties", userProperties_}, {"events", events}});
+    // The device, as the database keys it (no dashes), so that the operators can count
+    // devices active per day.
+    std::string device = Device::UniqueIdentifier();
+    std::erase(device, '-');
+    request.body =
+        dump({{"device", device}, {"user_properties", userProperties_}, {"events", events}});
     request.maxResponseBytes = 16 << 10;
     WebRequests::Send(std::move(request), [count = events.size()](const WebResponse& r) {
         // Events are best effort: a lost batch is logged, not retried.

@@ -34,7 +34,10 @@ PLATFORM_SEES = {
     "text": {"platform", "core", "text"},
     "sdl": {"platform", "core", "services", "text", "sdl"},
     "headless": {"platform", "core", "services", "text", "headless"},
+    "web": {"platform", "core", "services", "text", "web"},
 }
+# The frontends: none includes another (what they share lives in a module below them).
+FRONTENDS = {"sdl", "headless", "web"}
 
 # Outside libraries and system headers, by the modules that may use them.
 SDL = re.compile(r"^(SDL2/|SDL[._])")
@@ -49,10 +52,10 @@ GAME_STD = re.compile(r"^(filesystem|fstream|thread)$")
 
 SYSTEM_RULES = [
     # (pattern, modules allowed to include it, what it is)
-    (SDL, {"sdl", "text"}, "SDL"),
+    (SDL, {"sdl", "text", "web"}, "SDL"),
     (NETWORK, {"services"}, "a network library"),
     (THAI, {"text"}, "the Thai word-break library"),
-    (OS, {"core", "services", "sdl", "text", "headless"}, "an operating-system header"),
+    (OS, {"core", "services", "sdl", "text", "headless", "web"}, "an operating-system header"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -61,9 +64,10 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 def module_of(relpath):
     """The module a path under src/ belongs to: ("game", folder), ("platform", module),
-    ("root", None) for main.cpp, or None for a place the rules do not know."""
+    ("root", None) for the entry points directly in src/ (main.cpp, main_web.cpp and what they
+    share), or None for a place the rules do not know."""
     parts = relpath.split("/")
-    if parts == ["main.cpp"]:
+    if len(parts) == 1:
         return ("root", None)
     if parts[0] in GAME_TIERS and len(parts) > 1:
         return ("game", parts[0])
@@ -94,7 +98,7 @@ def quoted_rule(kind, module, target):
         return None  # a file the tree does not have; the compiler says so
     tkind, tmod = target_module
     if tkind == "root":
-        return "nothing includes main.cpp"
+        return "nothing includes the entry points in src/"
     if kind == "game":
         if tkind == "platform":
             if tmod == "platform":
@@ -107,7 +111,7 @@ def quoted_rule(kind, module, target):
     if tkind == "game":
         return "the platform never includes game code"
     if tmod not in PLATFORM_SEES[module]:
-        if module in ("sdl", "headless") and tmod in ("sdl", "headless"):
+        if module in FRONTENDS and tmod in FRONTENDS:
             return "the frontends never include each other (share a module instead)"
         return f"platform/{module} may not include platform/{tmod}"
     return None

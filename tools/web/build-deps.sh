@@ -27,7 +27,6 @@ LIBRARIES=(
     "libsdl2-mixer 2.6.2+dfsg-2 sdl2_mixer"
     "libdatrie 0.2.13-2 autotools"
     "libthai 0.1.29-1 libthai"
-    "libunibreak 1.1-2.1 autotools"
 )
 
 source "$(dirname "$SCRIPT")/emscripten-env.sh" "$CACHE"
@@ -122,14 +121,15 @@ build_sdl2() { cmake_build "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF;
 build_sdl2_ttf() { cmake_build "$1" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
     -DSDL2TTF_SAMPLES=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"; }
 build_sdl2_image() { cmake_build "$1" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_PNG_SHARED=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF \
     -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF \
     -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"; }
 build_sdl2_mixer() { cmake_build "$1" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+    -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF -DSDL2_DIR="$PREFIX/lib/cmake/SDL2"; }
 build_autotools() { autotools_build "$1"; }
@@ -140,10 +140,18 @@ start=$(date +%s)
 for entry in "${LIBRARIES[@]}"; do
     read -r package version method <<<"$entry"
     log "$package $version"
-    (cd "$WORK/src" && apt-get "${APT[@]}" -qq source --only-source "$package=$version" \
-        >"$package.fetch.log" 2>&1) || { cat "$WORK/src/$package.fetch.log" >&2; exit 1; }
     upstream=${version#*:}
-    dir=$WORK/src/$package-${upstream%-*}
+    upstream=${upstream%-*}
+    dir=$WORK/src/$package-$upstream
+    if ! (cd "$WORK/src" && apt-get "${APT[@]}" -qq source --only-source "$package=$version" \
+        >"$package.fetch.log" 2>&1); then
+        # A mirror may lack the Debian part of a source package; its upstream tarball, which the
+        # Debian part only patches, then serves.
+        orig=$(ls "$WORK/src/${package}_$upstream".orig.tar.* 2>/dev/null | head -1)
+        [[ -n $orig ]] || { cat "$WORK/src/$package.fetch.log" >&2; exit 1; }
+        log "$package: only the upstream tarball could be fetched; building it unpatched"
+        mkdir -p "$dir" && tar -xf "$orig" -C "$dir" --strip-components=1
+    fi
     [[ -d $dir ]] || { echo "no source folder $dir for $package" >&2; exit 1; }
     "build_$method" "$dir"
 done

@@ -5,7 +5,8 @@
 
 The resources go into one package of what every market needs (fonts cut down to the glyphs
 that the texts, the word lists and the level files use; sound as Ogg Vorbis) and one package
-of level files per market, so a first visit downloads one market's levels, not all three.
+of level files per market, so a first visit downloads one market's levels, not all three;
+pictures recompressed losslessly.
 Every file is also written gzip-compressed beside itself for the server to send.
 """
 
@@ -96,6 +97,9 @@ def stage_resources(resources, content, stage):
         ogg = os.path.join(core, rel[:-4] + ".ogg")
         os.makedirs(os.path.dirname(ogg), exist_ok=True)
         subprocess.run(["oggenc", "--quiet", "-q", "0", "-o", ogg, wav], check=True)
+    # Lossless: the rasterised art recompressed (about a quarter smaller).
+    pictures = glob.glob(os.path.join(core, "**", "*.png"), recursive=True)
+    subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all"] + pictures, check=True)
     os.makedirs(os.path.join(core, "thai"))
     shutil.copy(THAI_DICTIONARY, os.path.join(core, "thai"))
     for market, folder in MARKET_LEVELS.items():

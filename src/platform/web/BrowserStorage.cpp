@@ -11,7 +11,6 @@ namespace Platform::Web {
 namespace {
 struct State {
     std::string folder;
-    std::string lastError;
     bool reported = false;
 };
 State& Storage() {
@@ -27,19 +26,10 @@ void BrowserStorage::Watch(const std::string& dataFolder) {
     });
 }
 
-bool BrowserStorage::LastCopySucceeded() {
-    return Storage().lastError.empty();
-}
-
-const std::string& BrowserStorage::LastError() {
-    return Storage().lastError;
-}
-
 } // namespace Platform::Web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void findlet_storage_synced(const char* error) {
     auto& state = Platform::Web::Storage();
-    state.lastError = error ? error : "";
     if (!error) return;
     // Once per run: a full storage fails every save after it alike.
     if (state.reported) return;

@@ -13,9 +13,6 @@ class BrowserStorage {
 public:
     // Starts copying on every committed file of the data folder.
     static void Watch(const std::string& dataFolder);
-    // Whether the last copy succeeded, and why not.
-    static bool LastCopySucceeded();
-    static const std::string& LastError();
 };
 
 } // namespace Platform::Web

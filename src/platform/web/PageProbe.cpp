@@ -1,7 +1,8 @@
-// What a test in the browser reads of the running game, as the headless driver's prints give
-// it: a registered print ("grid", "popups"), a registered value ("LXUser.Cash"), and where a
-// button wired to a handler is on the page, and the player record, so the test can touch it as a
-// player would. It only reads; every answer is one JSON text (null where there is nothing to say).
+// What a test or a benchmark in the browser asks of the running game, as the headless driver's
+// prints and commands give it: a registered print ("grid", "popups"), a registered value
+// ("LXUser.Cash"), the player record, where a button wired to a handler is on the page (so the
+// test touches it as a player would), and a module's script command ("level RESOURCE SIZE")
+// run on the browser's own frames. Every answer is one JSON text (null where there is none).
 
 #include <emscripten/emscripten.h>
 
@@ -25,6 +26,21 @@ const char* Answer(const nlohmann::ordered_json& value) {
     return answer.c_str();
 }
 
+// A script command's host in the page: the browser runs the frames, so a command's own frames
+// are the ones to come; its touches go to the engine like a finger's.
+class PageHost : public Platform::ScriptHost {
+public:
+    bool Started() const override { return true; }
+    void RunFrames(int64_t) override {}
+    void Touch(Platform::TouchPhase phase, int pointer, Platform::Vec2 at) override {
+        auto* engine = Platform::Core::EngineCore::Get();
+        if (phase == Platform::TouchPhase::Down) engine->PointerDown(pointer, at);
+        if (phase == Platform::TouchPhase::Move) engine->PointerMove(pointer, at);
+        if (phase == Platform::TouchPhase::Up) engine->PointerUp(pointer, at);
+    }
+    void Emit(const nlohmann::ordered_json&) override {}
+};
+
 bool Visible(const Platform::Node& node) {
     for (const Platform::Node* n = &node; n; n = n->parent())
         if (auto* group = n->GetComponent<Platform::CanvasGroup>(); group && group->alpha <= 0)
@@ -43,6 +59,26 @@ EMSCRIPTEN_KEEPALIVE const char* findlet_probe_print(const char* kind) {
         return Answer(entry->print({}));
     } catch (const std::exception&) {
         return Answer(nullptr);
+    }
+}
+
+// A module's command with its arguments (a JSON array of texts): null once it ran, else the
+// reason it could not.
+EMSCRIPTEN_KEEPALIVE const char* findlet_probe_command(const char* name, const char* argsJson) {
+    auto* entry = Platform::ScriptCommands::FindCommand(name);
+    auto args = nlohmann::json::parse(argsJson, nullptr, false);
+    if (!entry || !entry->command || !args.is_array() || !Platform::Core::EngineCore::Get())
+        return Answer("no such command, or its arguments are not a list of texts");
+    Platform::ScriptCommands::Args texts;
+    for (auto& a : args)
+        texts.push_back(a.is_string() ? a.get<std::string>() : a.dump());
+    if (texts.size() < entry->minArgs || texts.size() > entry->maxArgs) return Answer(entry->usage);
+    try {
+        PageHost host;
+        entry->command(texts, host);
+        return Answer(nullptr);
+    } catch (const std::exception& e) {
+        return Answer(e.what());
     }
 }
 

@@ -174,6 +174,8 @@ class Phone:
             f.write(base64.b64decode(shot["data"]))
 
     async def close(self):
+        if self.process.poll() is not None:
+            return
         self.reader.cancel()
         await self.ws.close()
         self.process.kill()

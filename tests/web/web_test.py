@@ -99,7 +99,8 @@ async def run(args):
         # Every start stamps the time of its inbox fetch; nothing else may change.
         changed = sorted(k for k in set(record) | set(after)
                          if k != "lst_msg_tm" and record.get(k) != after.get(k))
-        checks.expect(not changed, f"the record after a reload is the one before it {changed}")
+        checks.expect(not changed, "the record after a reload is the one before it" +
+                      (f" (changed: {changed})" if changed else ""))
 
         for market in ("korea", "japan"):
             await phone.call("Page.navigate", {"url": f"{site.url}?market={market}"})
@@ -120,6 +121,21 @@ async def run(args):
         await asyncio.sleep(0.5)
         await wait_for_title(phone)
         checks.expect(True, "offline, a reload starts the game")
+        await phone.close()
+
+        # A player's first visit alone must leave what the next start needs offline.
+        phone = await Phone().open(args.chromium)
+        await phone.call("Page.navigate", {"url": site.url + "?market=japan"})
+        await wait_for_title(phone)
+        await phone.wait_for("the first visit's levels in the cache", lambda: phone.evaluate(
+            "caches.keys().then((names) => names.length && caches.open(names[0]))"
+            ".then((cache) => cache && cache.match('levels-japan.data')).then((hit) => !!hit)"))
+        await phone.call("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        await phone.call("Page.reload")
+        await asyncio.sleep(0.5)
+        await wait_for_title(phone)
+        checks.expect(True, "offline, the start after a first visit plays")
     except Failure as e:
         checks.expect(False, str(e))
     finally:

@@ -20,6 +20,15 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// The page names the level package it played before this worker controlled it (the first
+// visit), so that the next start offline finds it.
+self.addEventListener('message', (event) => {
+  const files = (event.data && event.data.keep) || [];
+  const levels = files.filter((f) => /^levels-[a-z]+\.(js|data)$/.test(f));
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    Promise.all(levels.map((f) => cache.match(f).then((hit) => hit || cache.add(f))))));
+});
+
 // Cache first for our own files (they change only with a new version, which has a new cache);
 // what is fetched for the first time, a market's levels, is kept for the next visit.
 self.addEventListener('fetch', (event) => {

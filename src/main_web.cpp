@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     options.engine.dataDir = kDataFolder;
     options.engine.seed = uint64_t(emscripten_random() * 4294967296.0);
     options.engine.version = FINDLET_VERSION;
+    options.ads = settings.ads;
     options.parts.drawer = [](SDL_Renderer* renderer,
                               std::shared_ptr<Platform::Sdl::FontLibrary> fonts) {
         return std::make_unique<Drawer>(renderer, std::move(fonts));

@@ -97,7 +97,7 @@ void InstallServices(Core::EngineCore& engine, const BrowserOptions& options,
     engine.SetTextMeasurer(std::make_unique<Sdl::SdlTextMeasurer>(fonts));
     engine.SetAudioDevice(options.parts.audio());
     engine.SetDeviceServices(std::make_unique<BrowserDevice>());
-    Services::AdSimulator::Install(Core::AdSettings{});
+    Services::AdSimulator::Install(options.ads);
     Services::InstallAnalytics(Backend::Settings());
     Core::NotificationStore::SetPresenter(std::make_unique<BrowserNotifier>());
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/EngineCore.h"
+#include "platform/core/FrontendSettings.h"
 #include "platform/core/Services.h"
 #include "platform/text/FontLibrary.h"
 
@@ -42,6 +43,7 @@ struct DesktopParts {
 
 struct BrowserOptions {
     Core::EngineConfig engine; // resourcesDir and dataDir as the page laid them out
+    Core::AdSettings ads;      // the stand-in adverts, as settings.json tunes them
     DesktopParts parts;
     // Builds the first scene once the engine and its services exist; false stops the game
     // (the callback has said why).

@@ -12,19 +12,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include "GameModules.h"
 #include "ingame/LevelViewer.h"
 #include "platform/Backend.h"
 #include "platform/BuildSettings.h"
-#include "platform/Scene.h"
-#include "platform/core/EngineClasses.h"
-#include "platform/core/EngineCore.h"
 #include "platform/core/FrontendSettings.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
-#include "platform/services/AdSimulator.h"
 #include "platform/services/ServiceCommands.h"
-#include "shell/GameClasses.h"
 
 namespace {
 
@@ -40,30 +36,6 @@ std::string DefaultResources() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string("resources") : (exe.parent_path() / "resources").string();
-}
-
-constexpr const char* kFirstScene = "scenes/Game";
-
-// Every class that scenes name, with the values, commands and prints that modules give scripts;
-// once, before any frontend starts.
-void RegisterModules() {
-    Platform::RegisterEngineClasses();
-    Platform::Services::RegisterServiceCommands();
-    RegisterGameClasses();
-    Platform::Services::AdSimulator::RegisterCommands();
-}
-
-// The first scene; on failure one line per problem.
-bool LoadFirstScene(std::vector<std::string>& errors) {
-    std::vector<Platform::SceneError> sceneErrors;
-    Platform::Node* scene = Platform::Scene::Load(kFirstScene, sceneErrors);
-    for (auto& e : sceneErrors)
-        errors.push_back(e.ToString());
-    if (!scene && errors.empty())
-        errors.push_back(std::string(kFirstScene) + ": the scene did not load");
-    if (!errors.empty()) return false;
-    Platform::Core::EngineCore::Get()->MarkSceneLoaded();
-    return true;
 }
 
 struct CommandLine {

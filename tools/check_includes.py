@@ -95,9 +95,10 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 def module_of(relpath):
     """The module a path under src/ belongs to: ("game", folder), ("platform", module),
-    ("root", None) for main.cpp, or None for a place the rules do not know."""
+    ("root", None) for the entry points directly in src/ (main.cpp, main_web.cpp and what they
+    share), or None for a place the rules do not know."""
     parts = relpath.split("/")
-    if parts == ["main.cpp"]:
+    if len(parts) == 1:
         return ("root", None)
     if parts[0] in GAME_SEES and len(parts) > 1:
         return ("game", parts[0])
@@ -128,7 +129,7 @@ def quoted_rule(kind, module, target):
         return None  # a file the tree does not have; the compiler says so
     tkind, tmod = target_module
     if tkind == "root":
-        return "nothing includes main.cpp"
+        return "nothing includes the entry points in src/"
     if kind == "game":
         if tkind == "platform":
             if tmod == "platform":

@@ -31,6 +31,7 @@ TREE = [
     "platform/headless/HeadlessDriver.h",
     "platform/web/WebApp.h",
     "platform/services/HttpWorker.h",
+    "platform/web/WebApp.h",
 ]
 
 # (case name, file, include line, the rule's words in the report or None when allowed)
@@ -108,6 +109,19 @@ CASES = [
      "the line-break library belongs to"),
     ("the text module includes libunibreak", "platform/text/X.cpp", "<linebreak.h>", None),
     ("the composition root includes everything", "main.cpp", '"platform/sdl/SdlApp.h"', None),
+    ("the web entry point joins the web frontend to the desktop renderer", "main_web.cpp",
+     '"platform/sdl/SdlRenderer.h"', None),
+    ("the web frontend includes services and text", "platform/web/X.cpp",
+     '"platform/services/HttpWorker.h"', None),
+    ("the web frontend includes SDL", "platform/web/X.cpp", "<SDL2/SDL.h>", None),
+    ("the web frontend includes sdl", "platform/web/X.cpp", '"platform/sdl/SdlApp.h"',
+     "the frontends never include each other"),
+    ("sdl includes the web frontend", "platform/sdl/X.cpp", '"platform/web/WebApp.h"',
+     "the frontends never include each other"),
+    ("headless includes the web frontend", "platform/headless/X.cpp",
+     '"platform/web/WebApp.h"', "the frontends never include each other"),
+    ("game includes the web frontend", "shell/X.cpp", '"platform/web/WebApp.h"',
+     "game code sees only the platform interfaces"),
     ("a folder the rules do not know", "widgets/X.cpp", "<vector>",
      "a folder the include rules do not know"),
 ]

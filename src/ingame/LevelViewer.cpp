@@ -64,7 +64,9 @@ int LevelViewer::SizeOf(const std::string& resourcePath) {
     int size = 0;
     auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), size);
     bool square = ec == std::errc() && end != name.data() + name.size() && *end == 'x';
-    return square && std::ranges::find(kSizes, size) != std::end(kSizes) ? size : 0;
+    return square && std::find(std::begin(kSizes), std::end(kSizes), size) != std::end(kSizes)
+               ? size
+               : 0;
 }
 
 bool LevelViewer::Open(const std::string& resourcePath, int size) {
@@ -126,7 +128,7 @@ bool LevelViewer::StartNow(const std::string& resourcePath, int size) {
     LXUser::StageName = StageNameOf(resourcePath);
 
     // The stage of this size in a day, with that stage's mission, as a replay plays it.
-    auto slot = std::ranges::find(kSizes, size);
+    auto slot = std::find(std::begin(kSizes), std::end(kSizes), size);
     int stage = slot == std::end(kSizes) ? 0 : int(slot - std::begin(kSizes));
     using Server::Static::Mission;
     const Mission* mission = ServerStatic::Get<Mission>(stage + 1);

@@ -43,7 +43,8 @@ std::vector<Platform::Vec2> WordContainer::SlotsFor(size_t shown) const {
     // Rows are the scene's slots of equal height, in the order they first appear.
     std::vector<std::vector<Platform::Vec2>> rows;
     for (Platform::Vec2 slot : _slots) {
-        auto row = std::ranges::find_if(rows, [&](auto& r) { return r.front().y == slot.y; });
+        auto row =
+            std::find_if(rows.begin(), rows.end(), [&](auto& r) { return r.front().y == slot.y; });
         if (row == rows.end())
             rows.push_back({slot});
         else

@@ -14,6 +14,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/core/WindowLog.h"
+#include "platform/core/FileCommits.h"
 
 using namespace Platform;
 
@@ -241,6 +242,23 @@ TEST_F(PersistenceTest, LogsLeaveTheLastSpaceOfTheFolderToTheRecord) {
     EXPECT_FALSE(FileSystem::AppendToLog(dataDir + "/log.txt", "a longer line\n", 1024));
     FileSystem::SimulateFreeSpace(-1);
     EXPECT_EQ(FileSystem::ReadFile(dataDir + "/log.txt"), "short\n");
+}
+
+// The browser copies the data folder to its storage when it hears of a change: every write,
+// append and removal that took effect is told, and nothing that failed.
+TEST_F(PersistenceTest, CommittedFilesAreToldAndFailedWritesAreNot) {
+    std::vector<std::string> told;
+    Core::SetFileCommitObserver([&](const std::string& path) { told.push_back(path); });
+    std::string record = dataDir + "/record", log = dataDir + "/log.txt";
+    EXPECT_TRUE(FileSystem::WriteFileAtomic(record, "saved"));
+    EXPECT_TRUE(FileSystem::AppendToLog(log, "line\n", 1024));
+    EXPECT_TRUE(FileSystem::Remove(record));
+    std::filesystem::create_directory(dataDir + "/folder");
+    EXPECT_FALSE(FileSystem::WriteFileAtomic(dataDir + "/folder", "refused"));
+    EXPECT_FALSE(FileSystem::AppendToLog(dataDir + "/folder", "refused", 1024));
+    EXPECT_FALSE(FileSystem::Remove(record));
+    Core::SetFileCommitObserver({});
+    EXPECT_EQ(told, (std::vector<std::string>{record, log, record}));
 }
 
 TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {

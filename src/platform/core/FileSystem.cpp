@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/core/CoreState.h"
+#include "platform/core/FileCommits.h"
 
 namespace Platform {
 
@@ -195,6 +196,7 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
         ::fsync(dir);
         ::close(dir);
     }
+    Core::NotifyFileCommitted(path);
     return true;
 }
 
@@ -216,7 +218,9 @@ bool FileSystem::AppendToLog(const std::string& path, std::string_view text, siz
                     O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, text);
-    return ::close(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok) Core::NotifyFileCommitted(path);
+    return ok;
 }
 
 std::optional<std::string> FileSystem::KeepBackup(const std::string& path, std::string_view bytes) {
@@ -231,7 +235,9 @@ bool FileSystem::Exists(const std::string& path) {
 }
 
 bool FileSystem::Remove(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+    if (::unlink(path.c_str()) != 0) return false;
+    Core::NotifyFileCommitted(path);
+    return true;
 }
 
 void FileSystem::SimulateFreeSpace(int64_t bytes) {
@@ -244,5 +250,34 @@ void FileSystem::SimulateReadFailure(std::string path, int error) {
     simulated.path = std::move(path);
     simulated.error = error;
 }
+
+namespace Core {
+
+namespace {
+struct CommitObserver {
+    std::mutex mutex;
+    FileCommitObserver observer;
+};
+CommitObserver& Observer() {
+    static CommitObserver observer;
+    return observer;
+}
+} // namespace
+
+void SetFileCommitObserver(FileCommitObserver observer) {
+    std::lock_guard lock(Observer().mutex);
+    Observer().observer = std::move(observer);
+}
+
+void NotifyFileCommitted(const std::string& path) {
+    FileCommitObserver observer;
+    {
+        std::lock_guard lock(Observer().mutex);
+        observer = Observer().observer;
+    }
+    if (observer) observer(path);
+}
+
+} // namespace Core
 
 } // namespace Platform

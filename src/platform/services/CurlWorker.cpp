@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/services/RequestTransport.h"
+
 namespace Platform::Services {
 
 namespace {
@@ -122,6 +124,10 @@ void CurlWorker::Submit(WebRequest request, Completion done) {
         incoming_.push_back({std::move(request), std::move(done)});
     }
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void SubmitRequest(WebRequest request, RequestCompletion done) {
+    CurlWorker::Shared().Submit(std::move(request), std::move(done));
 }
 
 void CurlWorker::Run() {

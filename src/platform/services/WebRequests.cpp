@@ -7,7 +7,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/MainThread.h"
-#include "platform/services/CurlWorker.h"
+#include "platform/services/RequestTransport.h"
 #include "platform/services/ServiceCommands.h"
 
 namespace Platform {
@@ -57,14 +57,14 @@ void WebRequests::Send(WebRequest request, Callback done) {
         return;
     }
     if (!lockstep) {
-        Services::CurlWorker::Shared().Submit(std::move(request), std::move(deliver));
+        Services::SubmitRequest(std::move(request), std::move(deliver));
         return;
     }
     // Waits here for the answer (the request's time-outs bound the wait), so that it arrives
     // on the next frame whatever the network's speed.
     std::promise<WebResponse> answer;
     auto answered = answer.get_future();
-    Services::CurlWorker::Shared().Submit(std::move(request), [&answer](WebResponse response) {
+    Services::SubmitRequest(std::move(request), [&answer](WebResponse response) {
         answer.set_value(std::move(response));
     });
     deliver(answered.get());

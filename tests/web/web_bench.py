@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The web build's size and speed in headless Chromium as a phone on loopback, each figure beside
+the desktop build's in the same run:
+
+- first visit: bytes downloaded (compressed) to reach the title screen, and the time from the
+  navigation to the title; the desktop's install (program and resources) and its start-up to
+  the main screen (headless, so no window manager is timed);
+- a cached visit (the service worker's copy): time to the title;
+- a steady 12 x 12 stage: main-thread milliseconds per frame; the desktop window's CPU per frame
+  on the same level (bench/window_cpu.sh);
+- the wasm heap on that stage; the desktop's peak resident memory on it (headless).
+
+    web_bench.py --site build/web --findlet build/release/findlet --backend ... --seed ...
+"""
+
+import argparse
+import asyncio
+import os
+import re
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from browser import Phone, Site, wait_for_title
+
+LEVEL = "text/level/level_12x12_1"
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+
+def folder_bytes(path):
+    return sum(os.path.getsize(os.path.join(d, f)) for d, _, files in os.walk(path) for f in files)
+
+
+def desktop_start_ms(findlet, runs=5):
+    times = []
+    for _ in range(runs):
+        with tempfile.TemporaryDirectory() as data:
+            began = time.perf_counter()
+            subprocess.run([findlet, "--headless", "--data-dir", data, "--script", "-"],
+                           input="start\nquit\n", text=True, check=True, capture_output=True)
+            times.append((time.perf_counter() - began) * 1000)
+    return statistics.median(times)
+
+
+def desktop_peak_rss_mb(findlet):
+    script = f"start\nwait 2\nlevel {LEVEL} 12\nwait 5\nquit\n"
+    with tempfile.TemporaryDirectory() as data:
+        subprocess.run([findlet, "--headless", "--data-dir", data, "--script", "-"], input=script,
+                       text=True, check=True, capture_output=True)
+    return resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+
+
+def desktop_frame_ms(findlet):
+    if not shutil.which("xvfb-run"):
+        return None
+    out = subprocess.run(["bash", os.path.join(ROOT, "bench/window_cpu.sh"), findlet, "5", "4",
+                          "--", "--level", LEVEL], capture_output=True, text=True).stdout
+    match = re.search(r"([0-9.]+) ms per 60 Hz frame", out)
+    return float(match.group(1)) if match else None
+
+
+async def navigate_to_title(phone, url):
+    began = time.perf_counter()
+    await phone.call("Page.navigate", {"url": url})
+    await wait_for_title(phone)
+    return (time.perf_counter() - began) * 1000
+
+
+async def web_figures(args):
+    site = Site(args.site, args.backend, args.seed)
+    phone = await Phone().open(args.chromium)
+    try:
+        url = site.url + "?market=korea"
+        phone.events.clear()
+        first_ms = await navigate_to_title(phone, url)
+        first_bytes = sum(e["params"]["encodedDataLength"] for e in phone.events
+                          if e.get("method") == "Network.loadingFinished")
+        await phone.evaluate("navigator.serviceWorker.ready.then(() => true)")
+        await asyncio.sleep(2)  # the worker's cache fills from the revalidated downloads
+        cached = [await navigate_to_title(phone, url) for _ in range(3)]
+        error = await phone.evaluate(
+            f"Module.ccall('findlet_probe_command', 'string', ['string', 'string'], "
+            f"['level', JSON.stringify(['{LEVEL}', '12'])])")
+        if error != "null":
+            raise SystemExit(f"the 12 x 12 level did not open: {error}")
+        await asyncio.sleep(3)
+        await phone.evaluate("window.benchFrames = 0; (function count() { benchFrames++; "
+                             "requestAnimationFrame(count); })(); true")
+        before = await metrics(phone)
+        await asyncio.sleep(5)
+        after = await metrics(phone)
+        frames = await phone.evaluate("benchFrames")
+        frame_ms = (after["TaskDuration"] - before["TaskDuration"]) * 1000 / max(frames, 1)
+        heap_mb = await phone.evaluate("Module.HEAPU8.length") / (1 << 20)
+        return first_bytes, first_ms, statistics.median(cached), frame_ms, frames, heap_mb
+    finally:
+        await phone.close()
+        site.close()
+
+
+async def metrics(phone):
+    result = await phone.call("Performance.getMetrics")
+    return {m["name"]: m["value"] for m in result["metrics"]}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    for option in ("site", "findlet", "backend", "seed"):
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "chromium")
+    args = parser.parse_args()
+    findlet = os.path.abspath(args.findlet)
+    first_bytes, first_ms, cached_ms, frame_ms, frames, heap_mb = asyncio.run(web_figures(args))
+    install = os.path.getsize(findlet) + folder_bytes(os.path.join(os.path.dirname(findlet),
+                                                                   "resources"))
+    start_ms = desktop_start_ms(findlet)
+    window_ms = desktop_frame_ms(findlet)
+    rss_mb = desktop_peak_rss_mb(findlet)
+    rows = [
+        ("first visit, bytes to the title", f"{first_bytes / 1e6:.2f} MB (budget 6 MB)",
+         f"install {install / 1e6:.1f} MB"),
+        ("first visit, navigation to the title", f"{first_ms:.0f} ms (budget 2500 ms)",
+         f"start-up {start_ms:.0f} ms"),
+        ("cached visit, navigation to the title", f"{cached_ms:.0f} ms (budget 1000 ms)",
+         f"start-up {start_ms:.0f} ms"),
+        ("12 x 12 stage, main thread per frame",
+         f"{frame_ms:.2f} ms over {frames} frames (budget 4 ms)",
+         "window CPU " + (f"{window_ms:.2f} ms" if window_ms is not None else "not measured")),
+        ("12 x 12 stage, memory", f"wasm heap {heap_mb:.0f} MB (budget 128 MB)",
+         f"peak resident {rss_mb:.0f} MB"),
+    ]
+    print("== web (headless Chromium, phone 412 x 915 at 2.6, loopback) beside the desktop build")
+    for name, web, desktop in rows:
+        print(f"{name:40} web {web:38} desktop {desktop}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -9,6 +9,7 @@
 
 #include "platform/CanvasGroup.h"
 #include "platform/Log.h"
+#include "platform/RenderCache.h"
 #include "platform/Resources.h"
 #include "platform/Shadow.h"
 #include "platform/Text.h"
@@ -43,6 +44,59 @@ Rect FitAspect(const Rect& r, float aspect) {
     return {r.x, r.y + (r.h - h) / 2, r.w, h};
 }
 
+// Layers held past this many pixels go, least recently drawn first (about four screens).
+constexpr size_t kLayerPixelBudget = size_t(4) << 20;
+// At most this many rectangles are drawn again; more are merged, and a frame whose changes
+// cover more than this share of the target is drawn whole.
+constexpr size_t kMaxDamageRects = 8;
+constexpr double kMaxDamageShare = 0.6;
+
+int64_t Area(const SDL_Rect& r) {
+    return int64_t(r.w) * r.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Merges rectangles that overlap or whose union is hardly larger than the two, then the pair
+// whose union grows least, until at most kMaxDamageRects remain.
+void MergeRects(std::vector<SDL_Rect>& rects) {
+    if (rects.size() > 64) {
+        SDL_Rect all = rects[0];
+        for (const SDL_Rect& r : rects)
+            all = Union(all, r);
+        rects.assign(1, all);
+        return;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                SDL_Rect u = Union(rects[i], rects[j]);
+                if (SDL_HasIntersection(&rects[i], &rects[j]) ||
+                    Area(u) <= Area(rects[i]) + Area(rects[j])) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + ptrdiff_t(j));
+                    merged = true;
+                }
+            }
+    }
+    while (rects.size() > kMaxDamageRects) {
+        size_t bi = 0, bj = 1;
+        int64_t best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                int64_t growth = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+            }
+        rects[bi] = Union(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + ptrdiff_t(bj));
+    }
+}
+
 // Whether every pixel of an ARGB8888 surface is opaque.
 bool Opaque(const SDL_Surface& surface) {
     for (int y = 0; y < surface.h; ++y) {
@@ -61,6 +115,30 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fo
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    for (auto& [node, layer] : layers_)
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+}
+SDL_Rect SdlRenderer::Bounds(const Command& command) {
+    float x0 = command.dst.x, y0 = command.dst.y;
+    float x1 = x0 + command.dst.w, y1 = y0 + command.dst.h;
+    if (command.kind == Command::Kind::Quad) {
+        x0 = x1 = command.corners[0].x;
+        y0 = y1 = command.corners[0].y;
+        for (const Vec2& p : command.corners) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    }
+    // A pixel of margin for filtering and rounding.
+    int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+    return {left, top, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - top};
+}
+
+void SdlRenderer::Offset(Command& command, float dx, float dy) {
+    command.dst.x += dx;
+    command.dst.y += dy;
+    for (Vec2& p : command.corners)
+        p = {p.x + dx, p.y + dy};
 }
 
 bool SdlRenderer::Prepare(Core::EngineCore& engine) {
@@ -72,22 +150,47 @@ bool SdlRenderer::Prepare(const Node& root, Vec2 canvasSize, float scale) {
     // Canvas space is y up from the bottom-left corner; the screen is y down from the top.
     toScreen_ = Affine{scale, 0, 0, -scale, 0, canvasSize.y * scale};
     SDL_GetRendererOutputSize(renderer_, &target_[0], &target_[1]);
+    ++frame_;
     commands_.clear();
     AddNode(root, 1);
     // Both caches keep what this frame lists; what they drop was not listed.
     text_.EndFrame();
     shapes_.EndFrame();
+    FitBudget(layers_, layerPixels_, kLayerPixelBudget, frame_);
     rasterizations_ = text_.RasterizeCount() + shapes_.RasterizeCount();
     return rasterizations_ != renderedRasterizations_ || target_ != renderedTarget_ ||
            commands_ != rendered_;
 }
 
 void SdlRenderer::Render() {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const Command& command : commands_)
-        RenderCommand(command);
+    drawCalls_ = 0;
+    RenderLayers();
+    damage_.clear();
+    drewAll_ = !keepsPixels_ || invalid_ || target_ != renderedTarget_ ||
+               rasterizations_ != renderedRasterizations_ || !FindDamage();
+    invalid_ = false;
+    auto clear = [this] {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    };
+    if (drewAll_) {
+        damage_.clear();
+        clear();
+        SDL_RenderClear(renderer_);
+        for (const Command& command : commands_)
+            RenderCommand(command);
+    } else {
+        for (const SDL_Rect& rect : damage_) {
+            SDL_RenderSetClipRect(renderer_, &rect);
+            clear();
+            SDL_RenderFillRect(renderer_, &rect);
+            for (const Command& command : commands_) {
+                SDL_Rect bounds = Bounds(command);
+                if (SDL_HasIntersection(&bounds, &rect)) RenderCommand(command);
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
     tints_.EndFrame();
     rendered_ = commands_;
     renderedTarget_ = target_;
@@ -113,6 +216,10 @@ SdlRenderer::Command SdlRenderer::Tinted(Color color) {
 
 void SdlRenderer::AddNode(const Node& node, float alpha) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
+    if (!inLayer_) {
+        auto* cache = node.GetComponent<RenderCache>();
+        if (cache && cache->enabled() && AddLayer(node, alpha)) return;
+    }
     const Image* image = nullptr;
     const Text* text = nullptr;
     const Shadow* shadow = nullptr;
@@ -296,7 +403,150 @@ void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color col
     commands_.push_back(copy);
 }
 
+bool SdlRenderer::AddLayer(const Node& node, float alpha) {
+    Affine m = toScreen_ * node.worldMatrix();
+    if (!AxisAligned(m) || m.a <= 0 || m.d >= 0) return false;
+    if (alpha <= 0) return true;
+    // Listed from the node's top-left corner, so that its commands stay the same as it moves.
+    const Rect& r = node.rect();
+    Vec2 corner = m.Apply({r.x, r.y + r.h});
+    Affine screen = toScreen_;
+    toScreen_ = Affine::Translate({-corner.x, -corner.y}) * toScreen_;
+    int64_t rasterized = text_.RasterizeCount() + shapes_.RasterizeCount();
+    std::swap(commands_, layerScratch_);
+    commands_.clear();
+    inLayer_ = true;
+    AddNode(node, 1);
+    inLayer_ = false;
+    std::swap(commands_, layerScratch_);
+    toScreen_ = screen;
+    bool fresh = text_.RasterizeCount() + shapes_.RasterizeCount() != rasterized;
+    if (layerScratch_.empty()) return true;
+
+    SDL_Rect box = Bounds(layerScratch_[0]);
+    for (const Command& command : layerScratch_)
+        box = Union(box, Bounds(command));
+    for (Command& command : layerScratch_)
+        Offset(command, -float(box.x), -float(box.y));
+    Layer& layer = layers_[&node];
+    layer.lastDrawn = frame_;
+    SDL_Texture* texture = LayerTexture(layer, box.w, box.h);
+    float x = std::round(corner.x) + float(box.x), y = std::round(corner.y) + float(box.y);
+    if (!texture) {
+        // No texture to spare: the subtree is listed as usual.
+        for (Command& command : layerScratch_) {
+            Offset(command, x, y);
+            if (alpha < 1) command.color[3] = uint8_t(std::lround(command.color[3] * alpha));
+            commands_.push_back(command);
+        }
+        return true;
+    }
+    if (fresh || layer.stale || layer.commands != layerScratch_) {
+        layer.commands.swap(layerScratch_);
+        layer.stale = true;
+        layer.version = ++layerRenders_;
+    }
+    Command copy = Tinted({1, 1, 1, alpha});
+    copy.kind = Command::Kind::Copy;
+    copy.texture = texture;
+    copy.src = {0, 0, float(box.w), float(box.h)};
+    copy.dst = {x, y, float(box.w), float(box.h)};
+    copy.version = layer.version;
+    commands_.push_back(copy);
+    return true;
+}
+
+SDL_Texture* SdlRenderer::LayerTexture(Layer& layer, int width, int height) {
+    if (layer.texture && layer.width == width && layer.height == height) return layer.texture;
+    if (layer.texture) {
+        SDL_DestroyTexture(layer.texture);
+        layerPixels_ -= layer.Pixels();
+    }
+    layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                      width, height);
+    layer.width = layer.texture ? width : 0;
+    layer.height = layer.texture ? height : 0;
+    layerPixels_ += layer.Pixels();
+    layer.stale = true;
+    if (layer.texture) {
+        SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
+        tints_.Forget(layer.texture);
+    }
+    return layer.texture;
+}
+
+void SdlRenderer::RenderLayers() {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    std::vector<uint32_t> pixels;
+    for (auto& [node, layer] : layers_) {
+        if (!layer.stale || layer.lastDrawn != frame_ || !layer.texture) continue;
+        layer.stale = false;
+        tints_.Forget(layer.texture);
+        if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) continue;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        for (const Command& command : layer.commands)
+            RenderCommand(command);
+        // Blending onto a transparent texture leaves its colours multiplied by their alpha;
+        // divided back out, the layer blends onto the screen as its parts would have.
+        pixels.resize(layer.Pixels());
+        int pitch = layer.width * 4;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 pitch) != 0)
+            continue;
+        for (uint32_t& p : pixels) {
+            uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto channel = [&](int shift) {
+                return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+            };
+            p = (a << 24) | channel(16) | channel(8) | channel(0);
+        }
+        SDL_UpdateTexture(layer.texture, nullptr, pixels.data(), pitch);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+}
+
+bool SdlRenderer::FindDamage() {
+    size_t now = commands_.size(), before = rendered_.size();
+    auto add = [this](const Command& command) { damage_.push_back(Bounds(command)); };
+    if (now == before) {
+        for (size_t i = 0; i < now; ++i)
+            if (!(commands_[i] == rendered_[i])) {
+                add(commands_[i]);
+                add(rendered_[i]);
+            }
+    } else {
+        // Commands came or went: what lies between the common start and end changed.
+        size_t head = 0;
+        while (head < now && head < before && commands_[head] == rendered_[head])
+            ++head;
+        size_t tail = 0;
+        while (tail < now - head && tail < before - head &&
+               commands_[now - 1 - tail] == rendered_[before - 1 - tail])
+            ++tail;
+        for (size_t i = head; i < before - tail; ++i)
+            add(rendered_[i]);
+        for (size_t i = head; i < now - tail; ++i)
+            add(commands_[i]);
+    }
+    SDL_Rect screen{0, 0, target_[0], target_[1]};
+    std::erase_if(damage_, [&](SDL_Rect& r) {
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&r, &screen, &inside)) return true;
+        r = inside;
+        return false;
+    });
+    MergeRects(damage_);
+    int64_t area = 0;
+    for (const SDL_Rect& r : damage_)
+        area += Area(r);
+    return double(area) <= kMaxDamageShare * double(Area(screen));
+}
+
 void SdlRenderer::RenderCommand(const Command& command) {
+    ++drawCalls_;
     auto [r, g, b, a] = command.color;
     switch (command.kind) {
     case Command::Kind::Fill: {

@@ -7,6 +7,12 @@
 
 namespace Platform {
 
-class RenderCache : public Component {};
+class RenderCache : public Component {
+public:
+    // What the subtree is drawn on in its texture. An opaque colour (the panel the rows lie on)
+    // makes the texture opaque, which a software renderer copies several times faster than one
+    // it must blend; transparent (the default) keeps the subtree's own edges.
+    Color background{0, 0, 0, 0};
+};
 
 } // namespace Platform

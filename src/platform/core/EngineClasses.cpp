@@ -82,7 +82,9 @@ void RegisterGraphics() {
         .Property("lineSpacing", &Text::lineSpacing)
         .Enum("typeface", &Text::typeface, kTypefaces);
 
-    EngineClass<RenderCache>("RenderCache").Base<Component>();
+    EngineClass<RenderCache>("RenderCache")
+        .Base<Component>()
+        .Property("background", &RenderCache::background);
     EngineClass<Shadow>("Shadow")
         .Base<Component>()
         .Property("effectColor", &Shadow::effectColor)

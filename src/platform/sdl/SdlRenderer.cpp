@@ -47,8 +47,8 @@ Rect FitAspect(const Rect& r, float aspect) {
 // Layers held past this many pixels go, least recently drawn first (about four screens).
 constexpr size_t kLayerPixelBudget = size_t(4) << 20;
 // At most this many rectangles are drawn again; more are merged, and a frame whose changes
-// cover more than this share of the target is drawn whole.
-constexpr size_t kMaxDamageRects = 8;
+// leave more than this share of the target to draw in full is drawn whole.
+constexpr size_t kMaxDamageRects = 32;
 constexpr double kMaxDamageShare = 0.6;
 
 int64_t Area(const SDL_Rect& r) {
@@ -61,8 +61,24 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return u;
 }
 
-// Merges rectangles that overlap or whose union is hardly larger than the two, then the pair
-// whose union grows least, until at most kMaxDamageRects remain.
+// Adds what of a lies outside b, as up to four rectangles.
+void SubtractRect(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&a, &b, &cut)) {
+        out.push_back(a);
+        return;
+    }
+    auto add = [&out](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) out.push_back({x, y, w, h});
+    };
+    add(a.x, a.y, a.w, cut.y - a.y);                             // above
+    add(a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h);     // below
+    add(a.x, cut.y, cut.x - a.x, cut.h);                         // left
+    add(cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h); // right
+}
+
+// Merges rectangles that overlap, then the pair whose union grows least, until at most
+// kMaxDamageRects remain.
 void MergeRects(std::vector<SDL_Rect>& rects) {
     if (rects.size() > 64) {
         SDL_Rect all = rects[0];
@@ -76,8 +92,7 @@ void MergeRects(std::vector<SDL_Rect>& rects) {
         for (size_t i = 0; i < rects.size() && !merged; ++i)
             for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
                 SDL_Rect u = Union(rects[i], rects[j]);
-                if (SDL_HasIntersection(&rects[i], &rects[j]) ||
-                    Area(u) <= Area(rects[i]) + Area(rects[j])) {
+                if (SDL_HasIntersection(&rects[i], &rects[j])) {
                     rects[i] = u;
                     rects.erase(rects.begin() + ptrdiff_t(j));
                     merged = true;
@@ -118,18 +133,25 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [node, layer] : layers_)
         if (layer.texture) SDL_DestroyTexture(layer.texture);
 }
+SDL_Rect SdlRenderer::Covers(const Command& command) {
+    bool solid = command.kind == Command::Kind::Fill ||
+                 (command.kind == Command::Kind::Copy && command.opaque);
+    if (!solid || command.color[3] != 255) return {0, 0, 0, 0};
+    const Rect& d = command.dst;
+    return {int(d.x), int(d.y), int(d.w), int(d.h)};
+}
+
 SDL_Rect SdlRenderer::Bounds(const Command& command) {
-    float x0 = command.dst.x, y0 = command.dst.y;
-    float x1 = x0 + command.dst.w, y1 = y0 + command.dst.h;
-    if (command.kind == Command::Kind::Quad) {
-        x0 = x1 = command.corners[0].x;
-        y0 = y1 = command.corners[0].y;
-        for (const Vec2& p : command.corners) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
+    if (command.kind != Command::Kind::Quad) {
+        const Rect& d = command.dst; // whole pixels
+        return {int(d.x), int(d.y), int(d.w), int(d.h)};
     }
-    // A pixel of margin for filtering and rounding.
+    float x0 = command.corners[0].x, y0 = command.corners[0].y, x1 = x0, y1 = y0;
+    for (const Vec2& p : command.corners) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin for the edges that the quad's sampling smooths.
     int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
     return {left, top, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - top};
 }
@@ -169,26 +191,16 @@ void SdlRenderer::Render() {
     drewAll_ = !keepsPixels_ || invalid_ || target_ != renderedTarget_ ||
                rasterizations_ != renderedRasterizations_ || !FindDamage();
     invalid_ = false;
-    auto clear = [this] {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    };
     if (drewAll_) {
         damage_.clear();
-        clear();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         for (const Command& command : commands_)
             RenderCommand(command);
     } else {
-        for (const SDL_Rect& rect : damage_) {
-            SDL_RenderSetClipRect(renderer_, &rect);
-            clear();
-            SDL_RenderFillRect(renderer_, &rect);
-            for (const Command& command : commands_) {
-                SDL_Rect bounds = Bounds(command);
-                if (SDL_HasIntersection(&bounds, &rect)) RenderCommand(command);
-            }
-        }
+        for (const SDL_Rect& rect : damage_)
+            RenderWithin(rect);
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     tints_.EndFrame();
@@ -218,7 +230,7 @@ void SdlRenderer::AddNode(const Node& node, float alpha) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
     if (!inLayer_) {
         auto* cache = node.GetComponent<RenderCache>();
-        if (cache && cache->enabled() && AddLayer(node, alpha)) return;
+        if (cache && cache->enabled() && AddLayer(node, alpha, cache->background)) return;
     }
     const Image* image = nullptr;
     const Text* text = nullptr;
@@ -403,7 +415,7 @@ void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color col
     commands_.push_back(copy);
 }
 
-bool SdlRenderer::AddLayer(const Node& node, float alpha) {
+bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
     Affine m = toScreen_ * node.worldMatrix();
     if (!AxisAligned(m) || m.a <= 0 || m.d >= 0) return false;
     if (alpha <= 0) return true;
@@ -441,8 +453,10 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha) {
         }
         return true;
     }
-    if (fresh || layer.stale || layer.commands != layerScratch_) {
+    auto ground = Tinted(background).color;
+    if (fresh || layer.stale || layer.background != ground || layer.commands != layerScratch_) {
         layer.commands.swap(layerScratch_);
+        layer.background = ground;
         layer.stale = true;
         layer.version = ++layerRenders_;
     }
@@ -452,6 +466,7 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha) {
     copy.src = {0, 0, float(box.w), float(box.h)};
     copy.dst = {x, y, float(box.w), float(box.h)};
     copy.version = layer.version;
+    copy.opaque = ground[3] == 255;
     commands_.push_back(copy);
     return true;
 }
@@ -483,11 +498,13 @@ void SdlRenderer::RenderLayers() {
         layer.stale = false;
         tints_.Forget(layer.texture);
         if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) continue;
+        auto [r, g, b, a] = layer.background;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
         SDL_RenderClear(renderer_);
         for (const Command& command : layer.commands)
             RenderCommand(command);
+        if (a == 255) continue;
         // Blending onto a transparent texture leaves its colours multiplied by their alpha;
         // divided back out, the layer blends onto the screen as its parts would have.
         pixels.resize(layer.Pixels());
@@ -508,15 +525,43 @@ void SdlRenderer::RenderLayers() {
     SDL_SetRenderTarget(renderer_, target);
 }
 
+size_t SdlRenderer::FirstShown(const SDL_Rect& rect, bool& covered) const {
+    // What lies under an opaque command that covers the whole rectangle cannot show.
+    size_t first = commands_.size();
+    covered = false;
+    while (first > 0 && !covered) {
+        SDL_Rect cover = Covers(commands_[--first]), inside;
+        covered = SDL_IntersectRect(&cover, &rect, &inside) && SDL_RectEquals(&inside, &rect);
+    }
+    return first;
+}
+
+void SdlRenderer::RenderWithin(const SDL_Rect& rect) {
+    bool covered = false;
+    size_t first = FirstShown(rect, covered);
+    SDL_RenderSetClipRect(renderer_, &rect);
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+    }
+    for (size_t i = first; i < commands_.size(); ++i) {
+        SDL_Rect bounds = Bounds(commands_[i]);
+        if (SDL_HasIntersection(&bounds, &rect)) RenderCommand(commands_[i]);
+    }
+}
+
 bool SdlRenderer::FindDamage() {
     size_t now = commands_.size(), before = rendered_.size();
     auto add = [this](const Command& command) { damage_.push_back(Bounds(command)); };
     if (now == before) {
-        for (size_t i = 0; i < now; ++i)
-            if (!(commands_[i] == rendered_[i])) {
-                add(commands_[i]);
-                add(rendered_[i]);
-            }
+        for (size_t i = 0; i < now; ++i) {
+            if (commands_[i] == rendered_[i]) continue;
+            // Where the command went, and where it was less what it covers now: a row that
+            // moves by a few pixels leaves a strip to draw again in full, and itself.
+            add(commands_[i]);
+            SubtractRect(Bounds(rendered_[i]), Covers(commands_[i]), damage_);
+        }
     } else {
         // Commands came or went: what lies between the common start and end changed.
         size_t head = 0;
@@ -539,9 +584,13 @@ bool SdlRenderer::FindDamage() {
         return false;
     });
     MergeRects(damage_);
+    // Drawn again in full, that is: a rectangle that one opaque copy covers costs little more.
     int64_t area = 0;
-    for (const SDL_Rect& r : damage_)
-        area += Area(r);
+    for (const SDL_Rect& r : damage_) {
+        bool covered = false;
+        FirstShown(r, covered);
+        if (!covered) area += Area(r);
+    }
     return double(area) <= kMaxDamageShare * double(Area(screen));
 }
 

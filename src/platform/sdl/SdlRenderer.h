@@ -94,21 +94,28 @@ private:
     // A subtree drawn into a texture of its own; commands in the texture's pixels.
     struct Layer : CachedTexture {
         std::vector<Command> commands;
+        std::array<uint8_t, 4> background{}; // RGBA; opaque makes the texture opaque
         uint32_t version = 0;
         bool stale = true; // its texture must be drawn again before the frame
     };
     static Command Tinted(Color color);             // a Fill until told otherwise
     static SDL_Rect Bounds(const Command& command); // the target pixels it may touch
+    // The target pixels it covers wholly, or an empty rectangle: an opaque copy or fill.
+    static SDL_Rect Covers(const Command& command);
     static void Offset(Command& command, float dx, float dy);
     void AddNode(const Node& node, float alpha);
     // Lists node's subtree as one copy of its layer; false when it cannot be cached (turned or
     // flipped), and the subtree is then listed as usual.
-    bool AddLayer(const Node& node, float alpha);
+    bool AddLayer(const Node& node, float alpha, Color background);
     SDL_Texture* LayerTexture(Layer& layer, int width, int height);
     void RenderLayers();
     // Where the prepared frame differs from the rendered one, as a few rectangles; false when
     // that is most of the target, which is then drawn whole.
     bool FindDamage();
+    // The first command that shows within rect: the last that covers all of it, or the first.
+    size_t FirstShown(const SDL_Rect& rect, bool& covered) const;
+    // Draws the prepared frame within rect, from the first command that shows there.
+    void RenderWithin(const SDL_Rect& rect);
     void AddImage(const Image& image, const Node& node, const Affine& m, Color color);
     void AddText(const Text& text, const Node& node, const Affine& m, Color color);
     // A textured rectangle given by its corners on the screen, clockwise from its top-left;

@@ -7,7 +7,7 @@
 #   bench/window_cpu.sh FINDLET [ROUNDS] [SECONDS]
 #
 # BASELINE=OTHER_FINDLET adds the same cases for another build of the game (a before/after
-# comparison in one run). Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and a C
+# comparison in one run); CASES=REGEX runs only the cases whose names match. Needs Xvfb and xdotool (Debian packages xvfb, xdotool) and a C
 # compiler for the reference window and the present probe.
 set -eu
 
@@ -59,17 +59,17 @@ select_at=$(
 now_ns() { date +%s%N; }
 
 # Moves the pressed mouse between two reference positions (720 x 1280, top-left origin) of the
-# window, back and forth at about 60 moves a second, for SECONDS.
+# window, back and forth at about 120 moves a second (as a mouse reports), for SECONDS.
 drag() {
     local wid=$1 x0=$2 y0=$3 x1=$4 y1=$5 secs=$6
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v x0="$x0" -v y0="$y0" -v x1="$x1" \
-        -v y1="$y1" -v n=$((secs * 60)) 'BEGIN {
+        -v y1="$y1" -v n=$((secs * 120)) 'BEGIN {
         sx = W / 720; sy = H / 1280
         printf "mousemove %d %d mousedown 1 ", X + x0 * sx, Y + y0 * sy
         for (i = 0; i < n; i++) {
-            t = (i % 50) / 25; if (t > 1) t = 2 - t
-            printf "mousemove %d %d sleep 0.016 ", X + (x0 + (x1 - x0) * t) * sx,
+            t = (i % 100) / 50; if (t > 1) t = 2 - t
+            printf "mousemove %d %d sleep 0.008 ", X + (x0 + (x1 - x0) * t) * sx,
                 Y + (y0 + (y1 - y0) * t) * sy
         }
         printf "mouseup 1\n" }' | xargs xdotool
@@ -80,6 +80,7 @@ drag() {
 run_case() {
     local name=$1 action=$2
     shift 2
+    if [ -n "${CASES:-}" ] && ! [[ $name =~ $CASES ]]; then return; fi
     local data log pid wid
     data=$(mktemp -d "$work/data.XXXX")
     log="$data/presents"
@@ -177,18 +178,19 @@ awk '{ key = $1 " " $2 " " $3; n[key]++
         return a[int((k + 1) / 2)]
     }
     END {
-        printf "%-34s %9s %8s %7s %9s %8s %10s\n", "case (medians)", "first ms", "peak MB",
-            "CPU %", "presents/s", "p95 gap", "present ms"
         for (key in keys)
             printf "%-34s %9.1f %8.1f %7.2f %9.1f %8.1f %10.3f\n", key, med(key, 4), med(key, 5),
                 med(key, 6), med(key, 7), med(key, 8), med(key, 9)
-    }' "$work/results" | sort | tee "$work/table"
-awk 'NR > 1 { name = $1 " " $2 " " $3; first[name] = $4; peak[name] = $5; cpu[name] = $6
+    }' "$work/results" | sort >"$work/table"
+printf "%-34s %9s %8s %7s %9s %8s %10s\n" "case (medians of $rounds)" "first ms" "peak MB" \
+    "CPU %" "presents/s" "p95 gap" "present ms"
+cat "$work/table"
+echo
+echo "ratios to the references of this run:"
+awk '{ name = $1 " " $2 " " $3; first[name] = $4; peak[name] = $5; cpu[name] = $6
               fps[name] = $7; p95[name] = $8 }
     END {
         ref = "bare software idle"; gl = "bare default idle"
-        print ""
-        print "ratios to the references of this run:"
         for (name in first) {
             if (name !~ /^(game|baseline)/) continue
             split(name, part, " ")

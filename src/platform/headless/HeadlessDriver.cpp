@@ -145,6 +145,7 @@ void HeadlessDriver::BuildTables() {
     own(commands_, "tap", 1, 1, "tap Class.Method", &HeadlessDriver::Tap);
     own(commands_, "tap-at", 2, 2, "tap-at X Y", &HeadlessDriver::TapAt);
     own(commands_, "touch", 4, 4, "touch down|move|up ID X Y", &HeadlessDriver::TouchCommand);
+    own(commands_, "wheel", 3, 3, "wheel X Y DY", &HeadlessDriver::WheelCommand);
     own(commands_, "key", 1, 1, "key back", &HeadlessDriver::KeyCommand);
     own(commands_, "focus", 1, 1, "focus lost|gained", &HeadlessDriver::Focus);
     // Each kind checks its own arguments.
@@ -317,6 +318,10 @@ void HeadlessDriver::TouchCommand(const Args& args) {
     if (phase == phases.end()) throw ScriptError("usage: touch down|move|up ID X Y");
     int id = int(ParseWhole(args[1], "the pointer id", 1000));
     Touch(phase->second, id, ParsePoint(args[2], args[3]));
+}
+
+void HeadlessDriver::WheelCommand(const Args& args) {
+    engine_->Wheel(ParsePoint(args[0], args[1]), float(ParseNumber(args[2], "DY")));
 }
 
 void HeadlessDriver::KeyCommand(const Args& args) {

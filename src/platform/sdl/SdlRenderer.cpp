@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Log.h"
@@ -179,17 +180,14 @@ bool SdlRenderer::Prepare(const Node& root, Vec2 canvasSize, float scale) {
     text_.EndFrame();
     shapes_.EndFrame();
     FitBudget(layers_, layerPixels_, kLayerPixelBudget, frame_);
-    rasterizations_ = text_.RasterizeCount() + shapes_.RasterizeCount();
-    return rasterizations_ != renderedRasterizations_ || target_ != renderedTarget_ ||
-           commands_ != rendered_;
+    return target_ != renderedTarget_ || commands_ != rendered_;
 }
 
 void SdlRenderer::Render() {
     drawCalls_ = 0;
     RenderLayers();
     damage_.clear();
-    drewAll_ = !keepsPixels_ || invalid_ || target_ != renderedTarget_ ||
-               rasterizations_ != renderedRasterizations_ || !FindDamage();
+    drewAll_ = !keepsPixels_ || invalid_ || target_ != renderedTarget_ || !FindDamage();
     invalid_ = false;
     if (drewAll_) {
         damage_.clear();
@@ -205,8 +203,10 @@ void SdlRenderer::Render() {
     }
     tints_.EndFrame();
     rendered_ = commands_;
+    // Drawn, a fresh texture is an old one for the next frame.
+    for (Command& command : rendered_)
+        command.fresh = false;
     renderedTarget_ = target_;
-    renderedRasterizations_ = rasterizations_;
 }
 
 void SdlRenderer::Draw(Core::EngineCore& engine) {
@@ -312,8 +312,14 @@ void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, C
     const Rect& r = node.rect();
     int64_t rasterized = text_.RasterizeCount();
     const TextCache::Label& label = text_.Get(text, text.wrap ? r.w * scale_ : 0, scale_);
-    if (text_.RasterizeCount() != rasterized) tints_.Forget(label.texture);
-    if (!label.texture) return;
+    if (text_.RasterizeCount() != rasterized) {
+        tints_.Forget(label.texture);
+        freshTexture_ = true;
+    }
+    if (!label.texture) {
+        freshTexture_ = false;
+        return;
+    }
     float w = float(label.width) / scale_, h = float(label.height) / scale_;
     // Canvas space is y up: a block anchored at the top sits at the rectangle's high edge.
     Vec2 anchor = AnchorFraction(text.alignment);
@@ -321,6 +327,7 @@ void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, C
     Color tint = label.tintable ? color : Color{1, 1, 1, color.a};
     AddPatch(label.texture, {0, 0, float(label.width), float(label.height)}, Corners(block, m),
              tint, false);
+    freshTexture_ = false;
 }
 
 void SdlRenderer::AddPatch(SDL_Texture* texture, const Rect& src,
@@ -329,6 +336,7 @@ void SdlRenderer::AddPatch(SDL_Texture* texture, const Rect& src,
     command.texture = texture;
     command.src = src;
     command.opaque = opaque;
+    command.fresh = freshTexture_;
     // A patch turned by a multiple of a quarter (within a rounding error) is copied, not
     // sampled as a quad: whole pixels, filtered, and its slices meet without seams.
     auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
@@ -398,15 +406,20 @@ void SdlRenderer::AddShape(const Rect& local, float radius, const Affine& m, Col
 const CachedTexture& SdlRenderer::ShapeMask(int width, int height, float radius, float degrees) {
     int64_t rasterized = shapes_.RasterizeCount();
     const CachedTexture& mask = shapes_.Get(width, height, radius, degrees);
-    if (shapes_.RasterizeCount() != rasterized) tints_.Forget(mask.texture);
+    if (shapes_.RasterizeCount() != rasterized) {
+        tints_.Forget(mask.texture);
+        freshTexture_ = true;
+    }
     return mask;
 }
 
 void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color color,
                           int cornerSide) {
+    bool fresh = std::exchange(freshTexture_, false);
     if (!mask.texture) return;
     float w = float(mask.width), h = float(mask.height);
     Command copy = Tinted(color);
+    copy.fresh = fresh;
     copy.kind = Command::Kind::Copy;
     copy.texture = mask.texture;
     copy.src = {0, 0, w, h};
@@ -424,7 +437,6 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
     Vec2 corner = m.Apply({r.x, r.y + r.h});
     Affine screen = toScreen_;
     toScreen_ = Affine::Translate({-corner.x, -corner.y}) * toScreen_;
-    int64_t rasterized = text_.RasterizeCount() + shapes_.RasterizeCount();
     std::swap(commands_, layerScratch_);
     commands_.clear();
     inLayer_ = true;
@@ -432,8 +444,11 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
     inLayer_ = false;
     std::swap(commands_, layerScratch_);
     toScreen_ = screen;
-    bool fresh = text_.RasterizeCount() + shapes_.RasterizeCount() != rasterized;
     if (layerScratch_.empty()) return true;
+    // New pixels behind a texture redraw the layer once; its commands are compared without.
+    bool fresh = false;
+    for (Command& command : layerScratch_)
+        fresh = std::exchange(command.fresh, false) || fresh;
 
     SDL_Rect box = Bounds(layerScratch_[0]);
     for (const Command& command : layerScratch_)
@@ -552,30 +567,34 @@ void SdlRenderer::RenderWithin(const SDL_Rect& rect) {
 }
 
 bool SdlRenderer::FindDamage() {
-    size_t now = commands_.size(), before = rendered_.size();
-    auto add = [this](const Command& command) { damage_.push_back(Bounds(command)); };
-    if (now == before) {
-        for (size_t i = 0; i < now; ++i) {
-            if (commands_[i] == rendered_[i]) continue;
-            // Where the command went, and where it was less what it covers now: a row that
-            // moves by a few pixels leaves a strip to draw again in full, and itself.
-            add(commands_[i]);
-            SubtractRect(Bounds(rendered_[i]), Covers(commands_[i]), damage_);
+    // Where a command went, and where it was less what it covers now (a row that moves by a
+    // few pixels leaves a strip to draw again in full, and itself), or where a command came or
+    // went. Commands pair up in order by their texture, so that one row entering the list
+    // does not count every row after it as new.
+    auto changed = [this](const Command& now, const Command* before) {
+        damage_.push_back(Bounds(now));
+        if (before) SubtractRect(Bounds(*before), Covers(now), damage_);
+    };
+    auto gone = [this](const Command& before) { damage_.push_back(Bounds(before)); };
+    constexpr size_t kLookAhead = 64;
+    size_t old = 0;
+    for (const Command& command : commands_) {
+        size_t match = old;
+        while (
+            match < rendered_.size() && match < old + kLookAhead &&
+            (rendered_[match].kind != command.kind || rendered_[match].texture != command.texture))
+            ++match;
+        if (match == rendered_.size() || match == old + kLookAhead) {
+            changed(command, nullptr); // came
+            continue;
         }
-    } else {
-        // Commands came or went: what lies between the common start and end changed.
-        size_t head = 0;
-        while (head < now && head < before && commands_[head] == rendered_[head])
-            ++head;
-        size_t tail = 0;
-        while (tail < now - head && tail < before - head &&
-               commands_[now - 1 - tail] == rendered_[before - 1 - tail])
-            ++tail;
-        for (size_t i = head; i < before - tail; ++i)
-            add(rendered_[i]);
-        for (size_t i = head; i < now - tail; ++i)
-            add(commands_[i]);
+        for (; old < match; ++old)
+            gone(rendered_[old]);
+        if (!(rendered_[old] == command)) changed(command, &rendered_[old]);
+        ++old;
     }
+    for (; old < rendered_.size(); ++old)
+        gone(rendered_[old]);
     SDL_Rect screen{0, 0, target_[0], target_[1]};
     std::erase_if(damage_, [&](SDL_Rect& r) {
         SDL_Rect inside;

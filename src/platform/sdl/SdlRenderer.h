@@ -70,8 +70,9 @@ private:
         bool opaque = false; // every pixel's alpha is 255
     };
     // One draw call in target pixels. Compared field by field with the last rendered frame;
-    // a texture's pixels are identified by its pointer, and every cache that can put new
-    // pixels behind an old pointer counts its rasterisations, which mark the frame changed.
+    // a texture's pixels are identified by its pointer, and a command whose texture was
+    // rasterised while the frame was listed is marked fresh, since a texture made again may
+    // come back at an old address.
     struct Command {
         enum class Kind : uint8_t { Fill, Copy, Quad };
         Kind kind = Kind::Fill;
@@ -89,6 +90,7 @@ private:
         bool opaque = false;
         // Copy of a cached subtree: which drawing of its texture it shows.
         uint32_t version = 0;
+        bool fresh = false; // its texture was rasterised in this frame
         bool operator==(const Command&) const = default;
     };
     // A subtree drawn into a texture of its own; commands in the texture's pixels.
@@ -143,8 +145,7 @@ private:
     std::unordered_map<std::string, Sprite> sprites_; // missing ones kept as null textures
     std::vector<Command> commands_, rendered_;        // reused, so a frame allocates nothing
     std::array<int, 2> target_{}, renderedTarget_{};
-    // Rasterisations by both caches when the frame was listed / last rendered.
-    int64_t rasterizations_ = 0, renderedRasterizations_ = -1;
+    bool freshTexture_ = false; // the texture of the next command was just rasterised
     std::unordered_map<const Node*, Layer> layers_;
     std::vector<Command> layerScratch_;
     size_t layerPixels_ = 0;

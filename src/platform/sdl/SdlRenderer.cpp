@@ -92,12 +92,10 @@ void MergeRects(std::vector<SDL_Rect>& rects) {
         merged = false;
         for (size_t i = 0; i < rects.size() && !merged; ++i)
             for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                SDL_Rect u = Union(rects[i], rects[j]);
-                if (SDL_HasIntersection(&rects[i], &rects[j])) {
-                    rects[i] = u;
-                    rects.erase(rects.begin() + ptrdiff_t(j));
-                    merged = true;
-                }
+                if (!SDL_HasIntersection(&rects[i], &rects[j])) continue;
+                rects[i] = Union(rects[i], rects[j]);
+                rects.erase(rects.begin() + ptrdiff_t(j));
+                merged = true;
             }
     }
     while (rects.size() > kMaxDamageRects) {

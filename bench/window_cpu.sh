@@ -59,17 +59,17 @@ select_at=$(
 now_ns() { date +%s%N; }
 
 # Moves the pressed mouse between two reference positions (720 x 1280, top-left origin) of the
-# window, back and forth at about 120 moves a second (as a mouse reports), for SECONDS.
+# window, back and forth at up to 250 moves a second (as a gaming mouse reports), for SECONDS.
 drag() {
     local wid=$1 x0=$2 y0=$3 x1=$4 y1=$5 secs=$6
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     awk -v X="$X" -v Y="$Y" -v W="$WIDTH" -v H="$HEIGHT" -v x0="$x0" -v y0="$y0" -v x1="$x1" \
-        -v y1="$y1" -v n=$((secs * 120)) 'BEGIN {
+        -v y1="$y1" -v n=$((secs * 250)) 'BEGIN {
         sx = W / 720; sy = H / 1280
         printf "mousemove %d %d mousedown 1 ", X + x0 * sx, Y + y0 * sy
         for (i = 0; i < n; i++) {
-            t = (i % 100) / 50; if (t > 1) t = 2 - t
-            printf "mousemove %d %d sleep 0.008 ", X + (x0 + (x1 - x0) * t) * sx,
+            t = (i % 200) / 100; if (t > 1) t = 2 - t
+            printf "mousemove %d %d sleep 0.004 ", X + (x0 + (x1 - x0) * t) * sx,
                 Y + (y0 + (y1 - y0) * t) * sy
         }
         printf "mouseup 1\n" }' | xargs xdotool

@@ -193,6 +193,8 @@ int RunInWindow(const DesktopOptions& options) {
     {
         SdlRenderer renderer(w.renderer, fonts);
         renderer.SetKeepsPixels(w.software);
+        if (SDL_Surface* surface = w.software ? SDL_GetWindowSurface(w.window) : nullptr)
+            renderer.SetTargetFormat(surface->format->format);
         if (options.start && !options.start()) {
             status = 2;
         } else {

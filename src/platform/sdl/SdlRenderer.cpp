@@ -124,7 +124,8 @@ bool Opaque(const SDL_Surface& surface) {
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
-    : renderer_(renderer), text_(renderer, std::move(fonts)), shapes_(renderer), tints_(renderer) {}
+    : renderer_(renderer), text_(renderer, std::move(fonts)), shapes_(renderer), tints_(renderer),
+      targetFormat_(SDL_PIXELFORMAT_ARGB8888) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, sprite] : sprites_)
@@ -453,9 +454,10 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
         box = Union(box, Bounds(command));
     for (Command& command : layerScratch_)
         Offset(command, -float(box.x), -float(box.y));
+    auto ground = Tinted(background).color;
     Layer& layer = layers_[&node];
     layer.lastDrawn = frame_;
-    SDL_Texture* texture = LayerTexture(layer, box.w, box.h);
+    SDL_Texture* texture = LayerTexture(layer, box.w, box.h, ground[3] == 255);
     float x = std::round(corner.x) + float(box.x), y = std::round(corner.y) + float(box.y);
     if (!texture) {
         // No texture to spare: the subtree is listed as usual.
@@ -466,7 +468,6 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
         }
         return true;
     }
-    auto ground = Tinted(background).color;
     if (fresh || layer.stale || layer.background != ground || layer.commands != layerScratch_) {
         layer.commands.swap(layerScratch_);
         layer.background = ground;
@@ -484,14 +485,16 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
     return true;
 }
 
-SDL_Texture* SdlRenderer::LayerTexture(Layer& layer, int width, int height) {
-    if (layer.texture && layer.width == width && layer.height == height) return layer.texture;
+SDL_Texture* SdlRenderer::LayerTexture(Layer& layer, int width, int height, bool opaque) {
+    if (layer.texture && layer.width == width && layer.height == height && layer.opaque == opaque)
+        return layer.texture;
     if (layer.texture) {
         SDL_DestroyTexture(layer.texture);
         layerPixels_ -= layer.Pixels();
     }
-    layer.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                      width, height);
+    layer.opaque = opaque;
+    layer.texture = SDL_CreateTexture(renderer_, opaque ? targetFormat_ : SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, width, height);
     layer.width = layer.texture ? width : 0;
     layer.height = layer.texture ? height : 0;
     layerPixels_ += layer.Pixels();
@@ -776,10 +779,17 @@ const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {
         if (!surface) {
             Log::Warning("Picture not found or unreadable: " + path);
         } else {
+            sprite.opaque = Opaque(*surface);
+            // An opaque picture goes in the target's own format, copied without converting.
+            if (sprite.opaque && targetFormat_ != surface->format->format) {
+                if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, targetFormat_, 0)) {
+                    SDL_FreeSurface(surface);
+                    surface = same;
+                }
+            }
             sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             sprite.width = surface->w;
             sprite.height = surface->h;
-            sprite.opaque = Opaque(*surface);
             SDL_FreeSurface(surface);
             if (sprite.texture) {
                 tints_.Forget(sprite.texture);

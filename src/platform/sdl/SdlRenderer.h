@@ -48,6 +48,10 @@ public:
     // Whether the target keeps its pixels from one frame to the next (SDL's software renderer
     // drawing into a surface or a window surface); a GPU's back buffer does not.
     void SetKeepsPixels(bool keeps) { keepsPixels_ = keeps; }
+    // The target's pixel format (an SDL_PixelFormatEnum; ARGB8888 unless told): opaque
+    // pictures and layers are kept in it, so that a software renderer copies them as they are
+    // rather than converting every pixel (a window surface is often RGB888).
+    void SetTargetFormat(uint32_t format) { targetFormat_ = format; }
     // The next Render draws everything: the target's pixels were lost (expose, resize).
     void Invalidate() { invalid_ = true; }
     // What the last Render drew: everything, or these rectangles of target pixels.
@@ -96,6 +100,7 @@ private:
     // A subtree drawn into a texture of its own; commands in the texture's pixels.
     struct Layer : CachedTexture {
         std::vector<Command> commands;
+        bool opaque = false;                 // kept in the target's format, without alpha
         std::array<uint8_t, 4> background{}; // RGBA; opaque makes the texture opaque
         uint32_t version = 0;
         bool stale = true; // its texture must be drawn again before the frame
@@ -109,7 +114,7 @@ private:
     // Lists node's subtree as one copy of its layer; false when it cannot be cached (turned or
     // flipped), and the subtree is then listed as usual.
     bool AddLayer(const Node& node, float alpha, Color background);
-    SDL_Texture* LayerTexture(Layer& layer, int width, int height);
+    SDL_Texture* LayerTexture(Layer& layer, int width, int height, bool opaque);
     void RenderLayers();
     // Where the prepared frame differs from the rendered one, as a few rectangles; false when
     // that is most of the target, which is then drawn whole.
@@ -153,6 +158,7 @@ private:
     bool inLayer_ = false;
     int64_t frame_ = 0;
     bool keepsPixels_ = false, invalid_ = true, drewAll_ = true;
+    uint32_t targetFormat_;
     std::vector<SDL_Rect> damage_;
     int64_t drawCalls_ = 0;
 };

@@ -493,8 +493,9 @@ SDL_Texture* SdlRenderer::LayerTexture(Layer& layer, int width, int height, bool
         layerPixels_ -= layer.Pixels();
     }
     layer.opaque = opaque;
-    layer.texture = SDL_CreateTexture(renderer_, opaque ? targetFormat_ : SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_TARGET, width, height);
+    layer.texture =
+        SDL_CreateTexture(renderer_, opaque ? targetFormat_ : uint32_t(SDL_PIXELFORMAT_ARGB8888),
+                          SDL_TEXTUREACCESS_TARGET, width, height);
     layer.width = layer.texture ? width : 0;
     layer.height = layer.texture ? height : 0;
     layerPixels_ += layer.Pixels();

@@ -604,14 +604,28 @@ bool SdlRenderer::FindDamage() {
         r = inside;
         return false;
     });
-    MergeRects(damage_);
-    // Drawn again in full, that is: a rectangle that one opaque copy covers costs little more.
-    int64_t area = 0;
+    // A rectangle that one opaque copy covers is drawn from that copy up and costs little;
+    // the rest is drawn in full, so it loses what such rectangles hold (a row that moved by
+    // more than the gap between rows leaves only strips beside the rows' new places).
+    std::vector<SDL_Rect> covered, rest;
     for (const SDL_Rect& r : damage_) {
-        bool covered = false;
-        FirstShown(r, covered);
-        if (!covered) area += Area(r);
+        bool cover = false;
+        FirstShown(r, cover);
+        (cover ? covered : rest).push_back(r);
     }
+    for (const SDL_Rect& cover : covered) {
+        if (rest.size() > 256) break; // cut finely enough
+        std::vector<SDL_Rect> pieces;
+        for (const SDL_Rect& r : rest)
+            SubtractRect(r, cover, pieces);
+        rest.swap(pieces);
+    }
+    MergeRects(rest);
+    int64_t area = 0;
+    for (const SDL_Rect& r : rest)
+        area += Area(r);
+    damage_ = std::move(covered);
+    damage_.insert(damage_.end(), rest.begin(), rest.end());
     return double(area) <= kMaxDamageShare * double(Area(screen));
 }
 

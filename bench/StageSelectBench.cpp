@@ -44,9 +44,11 @@ void BM_StageSelectScrollListWork(benchmark::State& state) {
 }
 BENCHMARK(BM_StageSelectScrollListWork)->Unit(benchmark::kMicrosecond);
 
-// Engine frame and draw while the list moves within one row's height: every row only moves.
+// Engine frame and draw while the list moves within one row's height: every row only moves, so
+// each is one copy of its cached texture. Drawn whole (/0) or, as the window draws, only where
+// the frame changed (/1; goal: at most 2 ms, about two 12 x 12 stage frames).
 void BM_StageSelectScrollMovedRowsDraw(benchmark::State& state) {
-    SoftwareScreen select;
+    SoftwareScreen select(state.range(0) != 0);
     ScrollList* list = OpenOnDay500(select);
     if (!list) {
         state.SkipWithError("the stage select did not open on 500 days");
@@ -65,12 +67,19 @@ void BM_StageSelectScrollMovedRowsDraw(benchmark::State& state) {
     for (float f = 0; f < pitch; f += 7)
         step();
     int64_t before = select.TextsRasterised();
-    for (auto _ : state)
+    double calls = 0, screens = 0;
+    for (auto _ : state) {
         step();
+        calls += double(select.renderer->drawCalls());
+        screens += select.ScreensRedrawn();
+    }
     int64_t extra = select.TextsRasterised() - before;
     state.counters["rasterised_for_moved_rows"] = double(extra);
+    state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+    state.counters["screens_redrawn"] =
+        benchmark::Counter(screens, benchmark::Counter::kAvgIterations);
     if (extra != 0) state.SkipWithError("rows that only moved rasterised text");
 }
-BENCHMARK(BM_StageSelectScrollMovedRowsDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageSelectScrollMovedRowsDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

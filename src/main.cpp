@@ -49,6 +49,7 @@ struct CommandLine {
     std::string requests = "lockstep";
     std::string level;
     std::string record;
+    std::string renderer;
     std::string seedText;
     std::string appVersion = FINDLET_VERSION;
     uint64_t seed = 0;
@@ -109,6 +110,9 @@ int RunDesktop(const CommandLine& cl, const Platform::Core::FrontendSettings& se
     options.engine.seed = cl.seedText.empty() ? std::random_device{}() : cl.seed;
     options.engine.version = cl.appVersion;
     options.recordFile = cl.record;
+    options.renderer = settings.renderer;
+    if (!cl.renderer.empty())
+        Platform::Core::FrontendSettings::ParseRenderer(cl.renderer, options.renderer);
     options.start = [level = cl.level] {
         std::vector<std::string> errors;
         if (StartGame(level, errors)) return true;
@@ -173,6 +177,9 @@ int main(int argc, char** argv) {
     app.add_option("--level", cl.level, "Open the level viewer on one level resource");
     app.add_option("--record", cl.record,
                    "Write the window session to FILE as a script that --headless replays");
+    app.add_option("--renderer", cl.renderer,
+                   "The window's renderer: software or gpu (default: the one that is fast here)")
+        ->check(CLI::IsMember({"software", "gpu"}));
     app.add_option("--backend", cl.backend, "How the online backend's dependency check answers")
         ->check(CLI::IsMember({"available", "unavailable"}));
     app.add_option("--requests", cl.requests,

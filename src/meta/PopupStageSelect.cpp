@@ -50,6 +50,11 @@ void PopupStageSelect::OnEnable() {
         0.1f);
     if (m_Title) m_Title->SetText(KestrelUtil::ExtensionMethod::Locale("MAIN_STAGE_SELECT"));
     if (m_CloseLabel) m_CloseLabel->SetText(KestrelUtil::ExtensionMethod::Locale("COMMON_CLOSE"));
+    static constexpr const char* kLegendKeys[] = {
+        "STAGE_SELECT_LEGEND_CLEAR", "STAGE_SELECT_LEGEND_MISSION", "STAGE_SELECT_LEGEND_LOCK",
+        "STAGE_SELECT_LEGEND_SOON"};
+    for (size_t i = 0; i < m_Legend.size() && i < std::size(kLegendKeys); ++i)
+        if (m_Legend[i]) m_Legend[i]->SetText(KestrelUtil::ExtensionMethod::Locale(kLegendKeys[i]));
 }
 
 void PopupStageSelect::OnDisable() {
@@ -80,7 +85,8 @@ void PopupStageSelect::Reflect() {
     Platform::ClassBuilder<PopupStageSelect>("PopupStageSelect", "MetaGame.PopupStageSelect")
         .Base<Popup>()
         .Field("mScrollView", &PopupStageSelect::mScrollView)
-        .Field("m_CloseLabel", &PopupStageSelect::m_CloseLabel);
+        .Field("m_CloseLabel", &PopupStageSelect::m_CloseLabel)
+        .Field("m_Legend", &PopupStageSelect::m_Legend);
 }
 
 } // namespace MetaGame

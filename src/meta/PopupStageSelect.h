@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "app/Popup.h"
 
@@ -17,6 +18,8 @@ class PopupStageSelect : public Popup {
 public:
     Platform::ScrollList* mScrollView = nullptr;
     Platform::Text* m_CloseLabel = nullptr; // caption of the close button
+    // What the marks mean: cleared, mission done, unlock for coins, opens later.
+    std::vector<Platform::Text*> m_Legend;
     static int32_t defaultMsgRotation;
 
     int listCnt() const; // the list's row count

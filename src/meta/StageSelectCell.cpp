@@ -29,6 +29,11 @@ void StageSelectCell::SetIcons(int s, bool face, bool caption, bool clear, bool 
     Enable(m_IcClear, s, clear);
     Enable(m_IcLock, s, lock);
     Enable(m_IcMission, s, mission);
+    Enable(m_IcFuture, s, !face);
+    if (Platform::Text* number = At(m_LabelNum, s)) {
+        number->SetEnabled(!caption);
+        if (!caption) number->SetText(TextFormat::Format("{0}-{1}", {_idx + 1, s + 1}));
+    }
 }
 
 void StageSelectCell::SetCaption(int s, bool on) {
@@ -122,6 +127,8 @@ void StageSelectCell::Reflect() {
         .Field("m_IcLock", &StageSelectCell::m_IcLock)
         .Field("m_IcEnable", &StageSelectCell::m_IcEnable)
         .Field("m_IcMission", &StageSelectCell::m_IcMission)
+        .Field("m_LabelNum", &StageSelectCell::m_LabelNum)
+        .Field("m_IcFuture", &StageSelectCell::m_IcFuture)
         .Handler("OnSelected0", &StageSelectCell::OnSelected0)
         .Handler("OnSelected1", &StageSelectCell::OnSelected1)
         .Handler("OnSelected2", &StageSelectCell::OnSelected2)

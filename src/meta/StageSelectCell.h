@@ -28,7 +28,11 @@ public:
     std::vector<Platform::Image*> m_IcLock;    // to be bought
     std::vector<Platform::Image*> m_IcEnable;  // the button face; only an enabled one taps
     std::vector<Platform::Image*> m_IcMission; // cleared with the mission
-    int32_t _idx = 0;                          // the day shown, 0-based
+    // The look beyond the icons above: the stage number wherever the caption is off (under a
+    // star, a lock or on a stage still to come), and the mark of a stage still to come.
+    std::vector<Platform::Text*> m_LabelNum;
+    std::vector<Platform::Image*> m_IcFuture;
+    int32_t _idx = 0; // the day shown, 0-based
     bool _isExpiredMsg = false;
 
     // Shows day index; called whenever the list binds this row to a day.

@@ -73,6 +73,10 @@ public:
     // descendants (a list scrolled by dragging over its buttons); the pressed receiver gets an
     // exit once such a drag moves the pointer off it.
     virtual bool ReceivesDrag() const { return false; }
+    // A behaviour that returns true here takes the mouse wheel turned over its node or its
+    // descendants: OnScroll with reference units, > 0 to show what lies further down.
+    virtual bool ReceivesScroll() const { return false; }
+    virtual void OnScroll(float /*amount*/) {}
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}

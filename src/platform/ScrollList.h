@@ -19,8 +19,8 @@ public:
 
     void SetItemCount(int count); // refreshes every visible row
     int itemCount() const { return count_; }
-    void Refresh();                  // calls the row update again for every visible row
-    void ScrollTo(int index);        // puts item index at the top
+    void Refresh();           // calls the row update again for every visible row
+    void ScrollTo(int index); // puts item index at the top
     float scrollOffset() const { return offset_; }
     void SetScrollOffset(float offset);
     Node* RowForItem(int index) const; // the row showing item index, or null
@@ -28,6 +28,8 @@ public:
 
     bool ReceivesPointer() const override { return true; }
     bool ReceivesDrag() const override { return true; }
+    bool ReceivesScroll() const override { return true; }
+    void OnScroll(float amount) override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;

@@ -437,7 +437,7 @@ TEST(FrontendSettings, ReadsEveryKeyAndRejectsTheRest) {
     std::string error;
     ASSERT_TRUE(FrontendSettings::Parse(
         R"({"language": "ja", "region": "JP", "safeArea": {"top": 88, "bottom": 34},
-            "screen": [1080, 2340], "network": false,
+            "screen": [1080, 2340], "network": false, "renderer": "software",
             "ads": {"fill": 0.5, "loadSeconds": 30, "failureRate": 0.25, "videoSeconds": 8}})",
         s, error))
         << error;
@@ -447,6 +447,7 @@ TEST(FrontendSettings, ReadsEveryKeyAndRejectsTheRest) {
     EXPECT_EQ(s.safeBottom, 34);
     EXPECT_EQ(s.screenPixels, (Vec2{1080, 2340}));
     EXPECT_FALSE(s.network);
+    EXPECT_EQ(s.renderer, Platform::Core::RendererChoice::Software);
     EXPECT_EQ(s.ads.fill, 0.5);
     EXPECT_EQ(s.ads.loadSeconds, 30);
     EXPECT_EQ(s.ads.failureRate, 0.25);
@@ -460,6 +461,7 @@ TEST(FrontendSettings, ReadsEveryKeyAndRejectsTheRest) {
         {"{\"safeArea\": {\"left\": 3}}", "unknown key \"safeArea\".\"left\""},
         {"{\"safeArea\": {\"top\": -1}}", "\"safeArea\".\"top\" must be a number >= 0"},
         {"{\"network\": \"yes\"}", "\"network\" must be true or false"},
+        {"{\"renderer\": \"opengl\"}", "\"renderer\" must be \"software\" or \"gpu\""},
         {"{\"theme\": \"dark\"}", "unknown key \"theme\""},
         {"{\"ads\": {\"fill\": 1.5}}", "\"ads\".\"fill\" must be a number from 0 to 1"},
         {"{\"ads\": {\"loadSeconds\": -1}}",

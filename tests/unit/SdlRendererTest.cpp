@@ -1,6 +1,7 @@
 // The desktop renderer drawing small trees into a software surface: placement, sibling order,
 // canvas-group alpha, rotation, shapes, nine slices, text tint, the offscreen screenshot, the
-// shape and tint caches never showing stale pixels, and which frames count as changed.
+// shape and tint caches never showing stale pixels, which frames count as changed, frames drawn
+// only where they changed, and subtrees drawn once into textures of their own.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
+#include "platform/RenderCache.h"
 #include "platform/Shadow.h"
 #include "platform/Text.h"
 #include "platform/core/EngineCore.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/ShapeCache.h"
@@ -549,6 +552,131 @@ TEST_F(RendererTest, OnlyAFrameThatLooksDifferentCountsAsChanged) {
         renderer->Render();
         EXPECT_FALSE(renderer->Prepare(*engine)) << "the rendered frame still counts as changed";
     }
+}
+
+// The largest difference of a colour channel between two surfaces of the same size.
+int LargestDifference(SDL_Surface* a, SDL_Surface* b) {
+    int largest = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            Rgba p = PixelOf(a, x, y), q = PixelOf(b, x, y);
+            largest =
+                std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return largest;
+}
+
+// A list of rows (each cached on the panel's colour, or on nothing, with rounded cards, shadows
+// and labels) over a backdrop, a translucent dim and a panel, changed step by step: a target
+// that keeps its pixels and is drawn only where the frame changed shows, at every step, what a
+// fresh renderer draws whole with no subtree cached.
+TEST_F(RendererTest, ChangedRectanglesAndCachedRowsShowWhatAWholeFrameShows) {
+    renderer->SetKeepsPixels(true);
+    Node* root = engine->root();
+    Box(root, {0, 0, 720, 1280}, Color{0.9f, 0.6f, 0.3f, 1});
+    Box(root, {0, 0, 720, 1280}, Color{0.1f, 0.1f, 0.2f, 0.5f});
+    Node* panel = Box(root, {40, 100, 640, 1080}, Color{1, 0.99f, 0.97f, 1});
+    panel->GetComponent<Image>()->shape = Image::Shape::Rounded;
+    panel->GetComponent<Image>()->cornerRadius = 40;
+    std::vector<Node*> rows;
+    std::vector<Text*> labels;
+    for (int i = 0; i < 5; ++i) {
+        Node* row = Box(panel, {20, 880 - 170.0f * float(i), 600, 150});
+        auto* cache = row->AddComponent<RenderCache>();
+        if (i % 2 == 0) cache->background = {1, 0.99f, 0.97f, 1};
+        Node* card = Box(row, {0, 0, 600, 150}, Color{1, 0.95f, 0.9f, 1});
+        card->GetComponent<Image>()->shape = Image::Shape::Rounded;
+        card->GetComponent<Image>()->cornerRadius = 28;
+        Node* face = Box(row, {30, 20, 96, 96}, Color{1, 0.5f, 0.36f, 1});
+        face->GetComponent<Image>()->shape = Image::Shape::Rounded;
+        face->GetComponent<Image>()->cornerRadius = 24;
+        face->AddComponent<Shadow>()->effectColor = {0.2f, 0.2f, 0.4f, 0.3f};
+        Node* caption = Box(row, {150, 40, 400, 60});
+        labels.push_back(caption->AddComponent<Text>());
+        labels.back()->SetText("Day " + std::to_string(i + 1));
+        rows.push_back(row);
+    }
+    Node* badge = Box(root, {300, 1200, 60, 60}, Color{0.3f, 0.7f, 0.6f, 1});
+    badge->GetComponent<Image>()->shape = Image::Shape::Capsule;
+
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* wholeSdl = SDL_CreateSoftwareRenderer(whole);
+    auto reference = std::make_unique<SdlRenderer>(wholeSdl, FontLibrary::ForResources());
+    auto setCached = [&](bool on) {
+        for (Node* row : rows)
+            row->GetComponent<RenderCache>()->SetEnabled(on);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"first frame", [] {}},
+        {"the rows move up",
+         [&] {
+             for (Node* row : rows)
+                 row->anchoredPosition.y += 7;
+         }},
+        {"and again, by part of a pixel",
+         [&] {
+             for (Node* row : rows)
+                 row->anchoredPosition.y += 3.3f;
+         }},
+        {"a row shows another day", [&] { labels[2]->SetText("Day 30"); }},
+        {"a row goes", [&] { rows[4]->SetActive(false); }},
+        {"and comes back", [&] { rows[4]->SetActive(true); }},
+        {"the badge bounces", [&] { badge->anchoredPosition.y -= 9; }},
+        {"a row fades", [&] { rows[1]->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
+        {"the rows move down",
+         [&] {
+             for (Node* row : rows)
+                 row->anchoredPosition.y -= 41;
+         }},
+    };
+    bool partial = false;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        Draw();
+        partial = partial || !renderer->drewAll();
+        setCached(false);
+        reference->Draw(*engine);
+        setCached(true);
+        EXPECT_LE(LargestDifference(target, whole), 3);
+    }
+    EXPECT_TRUE(partial) << "every frame was drawn whole";
+
+    // A frame in which only the badge moved draws little more than the badge.
+    badge->anchoredPosition.y += 9;
+    Draw();
+    ASSERT_FALSE(renderer->drewAll());
+    int64_t pixels = 0;
+    for (const SDL_Rect& r : renderer->drawnRects())
+        pixels += int64_t(r.w) * r.h;
+    EXPECT_LT(pixels, 2 * 31 * 36);
+    // Rows that only move are copies: no shape or label of theirs is drawn again.
+    for (Node* row : rows)
+        row->anchoredPosition.y += 5;
+    Draw();
+    EXPECT_LT(renderer->drawCalls(), 40);
+
+    reference.reset();
+    SDL_DestroyRenderer(wholeSdl);
+    SDL_FreeSurface(whole);
+}
+
+TEST(RendererChoiceTest, OnlyRasterisersOnTheProcessorCountAsSoftware) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa Software Rasterizer swrast", true},
+        {"SWRAST", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false},
+    };
+    for (auto [name, software] : cases)
+        EXPECT_EQ(IsSoftwareRasteriser(name), software) << name;
 }
 
 TEST_F(RendererTest, ScreenshotWorksWithoutADisplay) {

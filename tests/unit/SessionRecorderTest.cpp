@@ -73,6 +73,18 @@ SDL_Event Mouse(Uint32 type, int x, int y) {
     return e;
 }
 
+// One notch of the wheel turned away from the player, the mouse at window pixel (x, y).
+SDL_Event Wheel(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = 1;
+    e.wheel.preciseY = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    return e;
+}
+
 SDL_Event Escape() {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -138,6 +150,7 @@ TEST_F(SessionRecorderTest, AWindowSessionReplaysHeadlessToTheSameOutcome) {
         {{Mouse(SDL_MOUSEBUTTONUP, 181, 271)}, 10, 1.0 / 60},  // a click
         {{Mouse(SDL_MOUSEBUTTONDOWN, 180, 270), Mouse(SDL_MOUSEMOTION, 180, 400)}, 2, 1.0 / 60},
         {{Mouse(SDL_MOUSEBUTTONUP, 180, 400)}, 4, 1.0 / 60}, // released off the button
+        {{Wheel(180, 270)}, 2, 1.0 / 60},
         {{Escape()}, 6, 1.0 / 45},
         {{Focus(false)}, 30, 1.0 / 60},
         {{Focus(true), Mouse(SDL_MOUSEBUTTONDOWN, 180, 270), Mouse(SDL_MOUSEBUTTONUP, 180, 270)},
@@ -168,6 +181,8 @@ TEST_F(SessionRecorderTest, AWindowSessionReplaysHeadlessToTheSameOutcome) {
               std::string::npos)
         << script;
     EXPECT_NE(script.find("touch move 0 360 800\n"), std::string::npos) << script;
+    // Turned away from the player, the wheel shows what lies further up.
+    EXPECT_NE(script.find("\nwheel 360 540 -80\n"), std::string::npos) << script;
     EXPECT_NE(script.find("\nkey back\n"), std::string::npos) << script;
     EXPECT_NE(script.find("\nfocus lost\n"), std::string::npos) << script;
     EXPECT_EQ(script.substr(script.size() - 5), "quit\n") << script;

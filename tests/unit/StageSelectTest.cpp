@@ -1,5 +1,6 @@
 // The stage select on the real game scene: which icons each stage status shows and what a tap
-// on each does, the unlock with and without enough coins, and rows of days the record lacks.
+// on each does, the stage number on every stage, the unlock with and without enough coins,
+// rows of days the record lacks, and the mouse wheel.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -252,6 +253,58 @@ TEST_F(StageSelectTest, DaysTheRecordDoesNotHoldShowLockedAndTapToNothing) {
     EXPECT_FALSE(LogsWith("error: status : 4-2 : 5").empty());
     // The rows of the days it holds are unchanged by the missing ones.
     EXPECT_EQ(LookOf(Row(*popup, 2), 0), Cleared("3-1"));
+}
+
+// Under a star, a lock or on a stage still to come the caption is off, and the stage number
+// shows on its own; a stage still to come shows what it is.
+TEST_F(StageSelectTest, EveryStageShowsItsNumberAndStagesToComeShowTheirMark) {
+    Start();
+    LXUser::SetLastPlayDay(8);
+    LXUser::SetTodayPlayCount(2);
+    SetDay(0, {S::mission_succes, S::played, S::played, S::paid, S::locked});
+    SetDay(8, {S::played, S::mission_succes, S::not_played, S::locked, S::locked});
+    PopupStageSelect* popup = OpenSelect();
+    ASSERT_NE(popup, nullptr);
+    for (int day : {0, 8}) {
+        StageSelectCell& row = Row(*popup, day);
+        for (int s = 0; s < 5; ++s) {
+            SCOPED_TRACE("day " + std::to_string(day) + " stage " + std::to_string(s));
+            std::string number = std::to_string(day + 1) + "-" + std::to_string(s + 1);
+            Text* caption = row.m_LabelStg[size_t(s)];
+            Text* label = row.m_LabelNum[size_t(s)];
+            EXPECT_NE(caption->enabled(), label->enabled()) << "the number shows once";
+            EXPECT_EQ((caption->enabled() ? caption : label)->text(), number);
+            EXPECT_EQ(row.m_IcFuture[size_t(s)]->enabled(), !row.m_IcEnable[size_t(s)]->enabled());
+        }
+    }
+    EXPECT_TRUE(Row(*popup, 8).m_IcFuture[3]->enabled()); // today's stage 4 opens later
+    EXPECT_EQ(popup->m_Legend.size(), 4u);
+    for (Text* legend : popup->m_Legend)
+        EXPECT_EQ(legend->text().find("STAGE_SELECT_"), std::string::npos) << legend->text();
+}
+
+// The wheel scrolls the list it is turned over, by the units it brings, within the list's
+// ends; over the dim around the dialog it does nothing.
+TEST_F(StageSelectTest, TheMouseWheelScrollsTheListUnderIt) {
+    Start();
+    LXUser::SetLastPlayDay(99);
+    PopupStageSelect* popup = OpenSelect();
+    ASSERT_NE(popup, nullptr);
+    ScrollList* list = popup->mScrollView;
+    list->SetScrollOffset(1000);
+    Vec2 over = list->node()->ScreenCenter();
+    engine->Wheel(over, 80);
+    Frames(1);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 1080);
+    engine->Wheel(over, -160);
+    Frames(1);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 920);
+    engine->Wheel(over, -1e6f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 0);
+    engine->Wheel({360, 1260}, 80); // the dim below the panel
+    Frames(1);
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 0);
 }
 
 TEST_F(StageSelectTest, ScrollingReusesTheSameFewRowsForFiveHundredDays) {

@@ -9,6 +9,7 @@
 #include "platform/GridLayout.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/RenderCache.h"
 #include "platform/ScrollList.h"
 #include "platform/Shadow.h"
 #include "platform/Text.h"
@@ -81,6 +82,9 @@ void RegisterGraphics() {
         .Property("lineSpacing", &Text::lineSpacing)
         .Enum("typeface", &Text::typeface, kTypefaces);
 
+    EngineClass<RenderCache>("RenderCache")
+        .Base<Component>()
+        .Property("background", &RenderCache::background);
     EngineClass<Shadow>("Shadow")
         .Base<Component>()
         .Property("effectColor", &Shadow::effectColor)

@@ -319,6 +319,10 @@ void EngineCore::PointerUp(int id, Vec2 position) {
     QueueInput(InputEvent::Pointer(InputEvent::Kind::PointerUp, id, position));
 }
 
+void EngineCore::Wheel(Vec2 position, float scroll) {
+    QueueInput(InputEvent::Wheel(position, scroll));
+}
+
 void EngineCore::KeyDown(Key key) {
     QueueInput(InputEvent::KeyDown(key));
 }

@@ -85,6 +85,8 @@ public:
     void PointerMove(int id, Vec2 position);
     void PointerUp(int id, Vec2 position);
     void KeyDown(Key key);
+    // The mouse wheel over position: scroll in reference units, > 0 shows what lies below.
+    void Wheel(Vec2 position, float scroll);
     void SetFocus(bool hasFocus);
     bool KeyDownThisFrame(Key key) const;
     int pointerCount() const;

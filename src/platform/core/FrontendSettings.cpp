@@ -104,6 +104,16 @@ bool FrontendSettings::Load(const std::string& path, FrontendSettings& out, std:
     return true;
 }
 
+bool FrontendSettings::ParseRenderer(const std::string& name, RendererChoice& out) {
+    if (name == "software")
+        out = RendererChoice::Software;
+    else if (name == "gpu")
+        out = RendererChoice::Gpu;
+    else
+        return false;
+    return true;
+}
+
 bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std::string& error) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return Fail(error, "not a JSON object");
@@ -115,6 +125,9 @@ bool FrontendSettings::Parse(const std::string& text, FrontendSettings& out, std
             if (!ReadText(value, "region", s.locale.region, error)) return false;
         } else if (key == "errorWebhook") {
             if (!ReadText(value, "errorWebhook", s.errorWebhook, error)) return false;
+        } else if (key == "renderer") {
+            if (!value.is_string() || !ParseRenderer(value.get<std::string>(), s.renderer))
+                return Fail(error, "\"renderer\" must be \"software\" or \"gpu\"");
         } else if (key == "network") {
             if (!value.is_boolean()) return Fail(error, "\"network\" must be true or false");
             s.network = value.get<bool>();

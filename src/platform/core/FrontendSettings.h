@@ -20,6 +20,9 @@ struct AdSettings {
     float videoSeconds = 5;
 };
 
+// Which SDL renderer draws the window: the one that is fast on this machine, or a fixed one.
+enum class RendererChoice { Automatic, Software, Gpu };
+
 struct FrontendSettings {
     DeviceLocale locale{"en", "US"};
     Vec2 screenPixels{720, 1280};
@@ -28,15 +31,18 @@ struct FrontendSettings {
     AdSettings ads;
     BackendSettings backend;
     std::string errorWebhook; // the address error reports are posted to; empty sends none
+    RendererChoice renderer = RendererChoice::Automatic;
 
     // Reads a settings file: {"language", "region", "safeArea": {"top", "bottom"},
     // "screen": [w, h], "network", "ads": {"fill", "loadSeconds", "failureRate",
     // "videoSeconds"}, "backend": {"databaseUrl", "authUrl", "tokenUrl", "apiKey", "namespace",
-    // "analyticsUrl", "plainFetch", "timeoutSeconds"}, "errorWebhook"}; keys left out keep
-    // their defaults. False with a one-line reason for an unreadable file, a wrong type or an
+    // "analyticsUrl", "plainFetch", "timeoutSeconds"}, "errorWebhook", "renderer"}; keys left out
+    // keep their defaults. False with a one-line reason for an unreadable file, a wrong type or an
     // unknown key.
     static bool Load(const std::string& path, FrontendSettings& out, std::string& error);
     static bool Parse(const std::string& text, FrontendSettings& out, std::string& error);
+    // "software" or "gpu", as the settings file and the command line name them.
+    static bool ParseRenderer(const std::string& name, RendererChoice& out);
 };
 
 } // namespace Platform::Core

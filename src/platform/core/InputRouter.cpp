@@ -13,12 +13,17 @@ namespace {
 // enclosing drag receiver, cancelling the press.
 constexpr float kDragThreshold = 12;
 
-Behaviour* ReceiverAt(Node* hit, bool drag) {
+enum class Takes { Pointer, Drag, Scroll };
+
+Behaviour* ReceiverAt(Node* hit, Takes what) {
     for (Node* n = hit; n; n = n->parent()) {
         for (auto& c : n->components()) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b || !b->isActiveAndEnabled()) continue;
-            if (drag ? b->ReceivesDrag() : b->ReceivesPointer()) return b;
+            bool takes = what == Takes::Pointer ? b->ReceivesPointer()
+                         : what == Takes::Drag  ? b->ReceivesDrag()
+                                                : b->ReceivesScroll();
+            if (takes) return b;
         }
     }
     return nullptr;
@@ -46,7 +51,7 @@ Node* InputRouter::HitTest(Vec2 position) const {
 }
 
 Behaviour* InputRouter::PressReceiverAt(Vec2 position) const {
-    return ReceiverAt(HitTest(position), false);
+    return ReceiverAt(HitTest(position), Takes::Pointer);
 }
 
 void InputRouter::Step() {
@@ -76,6 +81,10 @@ void InputRouter::Route(const InputEvent& e) {
     case InputEvent::Kind::Focus:
         Focus(e.focus);
         break;
+    case InputEvent::Kind::Wheel:
+        if (Behaviour* list = ReceiverAt(HitTest(e.position), Takes::Scroll))
+            list->OnScroll(e.scroll);
+        break;
     }
 }
 
@@ -83,8 +92,8 @@ void InputRouter::Down(int id, Vec2 position) {
     Node* hit = HitTest(position);
     Pointer p;
     p.position = p.press = position;
-    p.pressTarget = ReceiverAt(hit, false);
-    p.dragTarget = ReceiverAt(hit, true);
+    p.pressTarget = ReceiverAt(hit, Takes::Pointer);
+    p.dragTarget = ReceiverAt(hit, Takes::Drag);
     if (p.pressTarget) p.pressAlive = p.pressTarget->node()->LifeToken();
     if (p.dragTarget) p.dragAlive = p.dragTarget->node()->LifeToken();
     pointers_[id] = p;

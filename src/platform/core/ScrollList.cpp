@@ -104,6 +104,11 @@ void ScrollList::Place() {
     }
 }
 
+void ScrollList::OnScroll(float amount) {
+    if (dragging_) return; // the finger holds the list
+    SetScrollOffset(offset_ + amount);
+}
+
 void ScrollList::OnPointerDown(const PointerEvent&) {
     dragging_ = true;
     velocity_ = 0;

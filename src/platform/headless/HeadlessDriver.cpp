@@ -142,6 +142,9 @@ void HeadlessDriver::BuildTables() {
         {"touch down|move|up ID X Y",
          {P::OneOf("PHASE", {"down", "move", "up"}), P::Whole("ID", 0, 1000), kX, kY}},
         &HeadlessDriver::TouchCommand);
+    own(commands_, "wheel",
+        {"wheel X Y DY", {kX, kY, P::Number("DY", -kFarAway, kFarAway)}},
+        &HeadlessDriver::WheelCommand);
     own(commands_, "key", {"key back", {P::OneOf("KEY", {"back"})}}, &HeadlessDriver::KeyCommand);
     own(commands_, "focus", {"focus lost|gained", {P::OneOf("FOCUS", {"lost", "gained"})}},
         &HeadlessDriver::Focus);
@@ -317,6 +320,10 @@ void HeadlessDriver::TouchCommand(const Args& args) {
     static const std::map<std::string, TouchPhase, std::less<>> phases{
         {"down", TouchPhase::Down}, {"move", TouchPhase::Move}, {"up", TouchPhase::Up}};
     Touch(phases.find(args[0])->second, args.Int(1), PointAt(args, 2));
+}
+
+void HeadlessDriver::WheelCommand(const Args& args) {
+    engine_->Wheel(PointAt(args, 0), float(args.Number(2)));
 }
 
 void HeadlessDriver::KeyCommand(const Args&) {

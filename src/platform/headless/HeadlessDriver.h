@@ -87,6 +87,8 @@ private:
     void TapCommand(const Args& args);
     void TapAt(const Args& args);
     void TouchCommand(const Args& args);
+    // The mouse wheel over (X, Y), scrolling DY reference units; the next frame takes it.
+    void WheelCommand(const Args& args);
     void KeyCommand(const Args& args);
     void Focus(const Args& args);
     void Print(const Args& args);

@@ -13,6 +13,7 @@
 #include "platform/core/NotificationStore.h"
 #include "platform/core/WindowLog.h"
 #include "platform/sdl/DesktopNotifier.h"
+#include "platform/sdl/RendererChoice.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlDeviceServices.h"
 #include "platform/sdl/SdlEventRouter.h"
@@ -33,6 +34,7 @@ constexpr float kWindowShareOfDisplay = 0.9f;
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool software = false; // SDL's software renderer into the window surface
     ~Window() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -62,15 +64,16 @@ std::string DefaultDataFolder() {
     return path;
 }
 
-bool OpenWindow(Window& w, const std::string& title) {
+bool OpenWindow(Window& w, const std::string& title, Core::RendererChoice choice) {
     SDL_Point size = InitialWindowSize();
     w.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w.window) return false;
     SDL_SetWindowMinimumSize(w.window, 180, 320);
-    w.renderer =
-        SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    WindowRenderer chosen = CreateWindowRenderer(w.window, choice);
+    w.renderer = chosen.renderer;
+    w.software = chosen.software;
+    Log::Info("[Window] renderer: " + chosen.reason);
     return w.renderer != nullptr;
 }
 
@@ -106,6 +109,18 @@ bool NeedsRepaint(const SDL_Event& e) {
     }
 }
 
+// SDL's software renderer draws straight into the window surface, so a frame that redrew only
+// some rectangles shows only those; a GPU presents its whole back buffer.
+void Present(const Window& w, const SdlRenderer& renderer) {
+    const auto& rects = renderer.drawnRects();
+    if (!w.software || renderer.drewAll()) {
+        SDL_RenderPresent(w.renderer);
+        return;
+    }
+    SDL_RenderFlush(w.renderer);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(w.window, rects.data(), int(rects.size()));
+}
+
 // Engine frames run at the target rate whatever the screen does, so routines, tweens and timers
 // keep their time; a frame is drawn and presented only when it differs from the one on screen.
 // Between frames the loop sleeps until the next is due, handling events as they arrive: an idle
@@ -130,8 +145,9 @@ void RunFrames(Core::EngineCore& engine, Window& w, SdlRenderer& renderer) {
         engine.Frame(std::min(double(now - last) / frequency, kMaxFrameSeconds));
         last = now;
         if (renderer.Prepare(engine) || repaint) {
+            if (repaint) renderer.Invalidate();
             renderer.Render();
-            SDL_RenderPresent(w.renderer);
+            Present(w, renderer);
             repaint = false;
         }
         // Vsync may have paced the loop already; otherwise wait for the frame's due time. A
@@ -162,7 +178,7 @@ int RunInWindow(const DesktopOptions& options) {
         }
     }
     Window w;
-    if (!OpenWindow(w, options.title)) {
+    if (!OpenWindow(w, options.title, options.renderer)) {
         Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return 1;
     }
@@ -178,6 +194,9 @@ int RunInWindow(const DesktopOptions& options) {
     int status = 0;
     {
         SdlRenderer renderer(w.renderer, fonts);
+        renderer.SetKeepsPixels(w.software);
+        if (SDL_Surface* surface = w.software ? SDL_GetWindowSurface(w.window) : nullptr)
+            renderer.SetTargetFormat(surface->format->format);
         if (options.start && !options.start()) {
             status = 2;
         } else {

@@ -19,6 +19,8 @@ struct DesktopOptions {
     // window keeps its own size. Empty: the real device.
     std::optional<Core::FrontendSettings> device;
     std::string title = "Findlet";
+    // --renderer, else the settings file's "renderer": the window's SDL renderer.
+    Core::RendererChoice renderer = Core::RendererChoice::Automatic;
     // Non-empty: the session is written to this file as a scenario script (--record).
     std::string recordFile;
     // Builds the first scene once the engine and its services exist; false ends the run with

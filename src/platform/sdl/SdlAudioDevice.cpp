@@ -23,9 +23,10 @@ SdlAudioDevice::SdlAudioDevice() {
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        // The subsystem stays up until SDL_Quit: closing it now would wait for SDL's device
+        // hot-plug thread to wake, about a tenth of a second before the first frame.
         Log::Warning(std::string("No audio device, running silently: ") + Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(kChannels);

@@ -6,6 +6,11 @@
 
 namespace Platform::Sdl {
 
+namespace {
+// Reference units one notch of the mouse wheel scrolls: about half a stage-select row.
+constexpr float kWheelUnits = 80;
+} // namespace
+
 bool SdlEventRouter::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -41,6 +46,14 @@ bool SdlEventRouter::Handle(const SDL_Event& e) {
         if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
             engine_.PointerMove(0, FromWindow(e.motion.x, e.motion.y));
         break;
+    case SDL_MOUSEWHEEL: {
+        // Turned away from the player (y > 0) the wheel shows what lies further up.
+        float notches = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        if (notches != 0)
+            engine_.Wheel(FromWindow(e.wheel.mouseX, e.wheel.mouseY), -notches * kWheelUnits);
+        break;
+    }
     case SDL_FINGERDOWN:
         engine_.PointerDown(FingerPointer(e.tfinger.fingerId),
                             FromNormalized(e.tfinger.x, e.tfinger.y));

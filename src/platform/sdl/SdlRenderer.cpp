@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/CanvasGroup.h"
 #include "platform/Log.h"
+#include "platform/RenderCache.h"
 #include "platform/Resources.h"
 #include "platform/Shadow.h"
 #include "platform/Text.h"
@@ -43,6 +45,72 @@ Rect FitAspect(const Rect& r, float aspect) {
     return {r.x, r.y + (r.h - h) / 2, r.w, h};
 }
 
+// Layers held past this many pixels go, least recently drawn first (about four screens).
+constexpr size_t kLayerPixelBudget = size_t(4) << 20;
+// At most this many rectangles are drawn again; more are merged, and a frame whose changes
+// leave more than this share of the target to draw in full is drawn whole.
+constexpr size_t kMaxDamageRects = 32;
+constexpr double kMaxDamageShare = 0.6;
+
+int64_t Area(const SDL_Rect& r) {
+    return int64_t(r.w) * r.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+// Adds what of a lies outside b, as up to four rectangles.
+void SubtractRect(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&a, &b, &cut)) {
+        out.push_back(a);
+        return;
+    }
+    auto add = [&out](int x, int y, int w, int h) {
+        if (w > 0 && h > 0) out.push_back({x, y, w, h});
+    };
+    add(a.x, a.y, a.w, cut.y - a.y);                             // above
+    add(a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h);     // below
+    add(a.x, cut.y, cut.x - a.x, cut.h);                         // left
+    add(cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h); // right
+}
+
+// Merges rectangles that overlap, then the pair whose union grows least, until at most
+// kMaxDamageRects remain.
+void MergeRects(std::vector<SDL_Rect>& rects) {
+    if (rects.size() > 64) {
+        SDL_Rect all = rects[0];
+        for (const SDL_Rect& r : rects)
+            all = Union(all, r);
+        rects.assign(1, all);
+        return;
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                if (!SDL_HasIntersection(&rects[i], &rects[j])) continue;
+                rects[i] = Union(rects[i], rects[j]);
+                rects.erase(rects.begin() + ptrdiff_t(j));
+                merged = true;
+            }
+    }
+    while (rects.size() > kMaxDamageRects) {
+        size_t bi = 0, bj = 1;
+        int64_t best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                int64_t growth = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+            }
+        rects[bi] = Union(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + ptrdiff_t(bj));
+    }
+}
+
 // Whether every pixel of an ARGB8888 surface is opaque.
 bool Opaque(const SDL_Surface& surface) {
     for (int y = 0; y < surface.h; ++y) {
@@ -56,11 +124,43 @@ bool Opaque(const SDL_Surface& surface) {
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
-    : renderer_(renderer), text_(renderer, std::move(fonts)), shapes_(renderer), tints_(renderer) {}
+    : renderer_(renderer), text_(renderer, std::move(fonts)), shapes_(renderer), tints_(renderer),
+      targetFormat_(SDL_PIXELFORMAT_ARGB8888) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    for (auto& [node, layer] : layers_)
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+}
+SDL_Rect SdlRenderer::Covers(const Command& command) {
+    bool solid = command.kind == Command::Kind::Fill ||
+                 (command.kind == Command::Kind::Copy && command.opaque);
+    if (!solid || command.color[3] != 255) return {0, 0, 0, 0};
+    const Rect& d = command.dst;
+    return {int(d.x), int(d.y), int(d.w), int(d.h)};
+}
+
+SDL_Rect SdlRenderer::Bounds(const Command& command) {
+    if (command.kind != Command::Kind::Quad) {
+        const Rect& d = command.dst; // whole pixels
+        return {int(d.x), int(d.y), int(d.w), int(d.h)};
+    }
+    float x0 = command.corners[0].x, y0 = command.corners[0].y, x1 = x0, y1 = y0;
+    for (const Vec2& p : command.corners) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin for the edges that the quad's sampling smooths.
+    int left = int(std::floor(x0)) - 1, top = int(std::floor(y0)) - 1;
+    return {left, top, int(std::ceil(x1)) + 1 - left, int(std::ceil(y1)) + 1 - top};
+}
+
+void SdlRenderer::Offset(Command& command, float dx, float dy) {
+    command.dst.x += dx;
+    command.dst.y += dy;
+    for (Vec2& p : command.corners)
+        p = {p.x + dx, p.y + dy};
 }
 
 bool SdlRenderer::Prepare(Core::EngineCore& engine) {
@@ -72,26 +172,40 @@ bool SdlRenderer::Prepare(const Node& root, Vec2 canvasSize, float scale) {
     // Canvas space is y up from the bottom-left corner; the screen is y down from the top.
     toScreen_ = Affine{scale, 0, 0, -scale, 0, canvasSize.y * scale};
     SDL_GetRendererOutputSize(renderer_, &target_[0], &target_[1]);
+    ++frame_;
     commands_.clear();
     AddNode(root, 1);
     // Both caches keep what this frame lists; what they drop was not listed.
     text_.EndFrame();
     shapes_.EndFrame();
-    rasterizations_ = text_.RasterizeCount() + shapes_.RasterizeCount();
-    return rasterizations_ != renderedRasterizations_ || target_ != renderedTarget_ ||
-           commands_ != rendered_;
+    FitBudget(layers_, layerPixels_, kLayerPixelBudget, frame_);
+    return target_ != renderedTarget_ || commands_ != rendered_;
 }
 
 void SdlRenderer::Render() {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    for (const Command& command : commands_)
-        RenderCommand(command);
+    drawCalls_ = 0;
+    RenderLayers();
+    damage_.clear();
+    drewAll_ = !keepsPixels_ || invalid_ || target_ != renderedTarget_ || !FindDamage();
+    invalid_ = false;
+    if (drewAll_) {
+        damage_.clear();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const Command& command : commands_)
+            RenderCommand(command);
+    } else {
+        for (const SDL_Rect& rect : damage_)
+            RenderWithin(rect);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
     tints_.EndFrame();
     rendered_ = commands_;
+    // Drawn, a fresh texture is an old one for the next frame.
+    for (Command& command : rendered_)
+        command.fresh = false;
     renderedTarget_ = target_;
-    renderedRasterizations_ = rasterizations_;
 }
 
 void SdlRenderer::Draw(Core::EngineCore& engine) {
@@ -113,6 +227,10 @@ SdlRenderer::Command SdlRenderer::Tinted(Color color) {
 
 void SdlRenderer::AddNode(const Node& node, float alpha) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
+    if (!inLayer_) {
+        auto* cache = node.GetComponent<RenderCache>();
+        if (cache && cache->enabled() && AddLayer(node, alpha, cache->background)) return;
+    }
     const Image* image = nullptr;
     const Text* text = nullptr;
     const Shadow* shadow = nullptr;
@@ -193,8 +311,14 @@ void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, C
     const Rect& r = node.rect();
     int64_t rasterized = text_.RasterizeCount();
     const TextCache::Label& label = text_.Get(text, text.wrap ? r.w * scale_ : 0, scale_);
-    if (text_.RasterizeCount() != rasterized) tints_.Forget(label.texture);
-    if (!label.texture) return;
+    if (text_.RasterizeCount() != rasterized) {
+        tints_.Forget(label.texture);
+        freshTexture_ = true;
+    }
+    if (!label.texture) {
+        freshTexture_ = false;
+        return;
+    }
     float w = float(label.width) / scale_, h = float(label.height) / scale_;
     // Canvas space is y up: a block anchored at the top sits at the rectangle's high edge.
     Vec2 anchor = AnchorFraction(text.alignment);
@@ -202,6 +326,7 @@ void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, C
     Color tint = label.tintable ? color : Color{1, 1, 1, color.a};
     AddPatch(label.texture, {0, 0, float(label.width), float(label.height)}, Corners(block, m),
              tint, false);
+    freshTexture_ = false;
 }
 
 void SdlRenderer::AddPatch(SDL_Texture* texture, const Rect& src,
@@ -210,6 +335,7 @@ void SdlRenderer::AddPatch(SDL_Texture* texture, const Rect& src,
     command.texture = texture;
     command.src = src;
     command.opaque = opaque;
+    command.fresh = freshTexture_;
     // A patch turned by a multiple of a quarter (within a rounding error) is copied, not
     // sampled as a quad: whole pixels, filtered, and its slices meet without seams.
     auto near = [](float a, float b) { return std::abs(a - b) < 1e-3f; };
@@ -279,15 +405,20 @@ void SdlRenderer::AddShape(const Rect& local, float radius, const Affine& m, Col
 const CachedTexture& SdlRenderer::ShapeMask(int width, int height, float radius, float degrees) {
     int64_t rasterized = shapes_.RasterizeCount();
     const CachedTexture& mask = shapes_.Get(width, height, radius, degrees);
-    if (shapes_.RasterizeCount() != rasterized) tints_.Forget(mask.texture);
+    if (shapes_.RasterizeCount() != rasterized) {
+        tints_.Forget(mask.texture);
+        freshTexture_ = true;
+    }
     return mask;
 }
 
 void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color color,
                           int cornerSide) {
+    bool fresh = std::exchange(freshTexture_, false);
     if (!mask.texture) return;
     float w = float(mask.width), h = float(mask.height);
     Command copy = Tinted(color);
+    copy.fresh = fresh;
     copy.kind = Command::Kind::Copy;
     copy.texture = mask.texture;
     copy.src = {0, 0, w, h};
@@ -296,7 +427,210 @@ void SdlRenderer::AddMask(const CachedTexture& mask, float x, float y, Color col
     commands_.push_back(copy);
 }
 
+bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
+    Affine m = toScreen_ * node.worldMatrix();
+    if (!AxisAligned(m) || m.a <= 0 || m.d >= 0) return false;
+    if (alpha <= 0) return true;
+    // Listed from the node's top-left corner, so that its commands stay the same as it moves.
+    const Rect& r = node.rect();
+    Vec2 corner = m.Apply({r.x, r.y + r.h});
+    Affine screen = toScreen_;
+    toScreen_ = Affine::Translate({-corner.x, -corner.y}) * toScreen_;
+    std::swap(commands_, layerScratch_);
+    commands_.clear();
+    inLayer_ = true;
+    AddNode(node, 1);
+    inLayer_ = false;
+    std::swap(commands_, layerScratch_);
+    toScreen_ = screen;
+    if (layerScratch_.empty()) return true;
+    // New pixels behind a texture redraw the layer once; its commands are compared without.
+    bool fresh = false;
+    for (Command& command : layerScratch_)
+        fresh = std::exchange(command.fresh, false) || fresh;
+
+    SDL_Rect box = Bounds(layerScratch_[0]);
+    for (const Command& command : layerScratch_)
+        box = Union(box, Bounds(command));
+    for (Command& command : layerScratch_)
+        Offset(command, -float(box.x), -float(box.y));
+    auto ground = Tinted(background).color;
+    Layer& layer = layers_[&node];
+    layer.lastDrawn = frame_;
+    SDL_Texture* texture = LayerTexture(layer, box.w, box.h, ground[3] == 255);
+    float x = std::round(corner.x) + float(box.x), y = std::round(corner.y) + float(box.y);
+    if (!texture) {
+        // No texture to spare: the subtree is listed as usual.
+        for (Command& command : layerScratch_) {
+            Offset(command, x, y);
+            if (alpha < 1) command.color[3] = uint8_t(std::lround(command.color[3] * alpha));
+            commands_.push_back(command);
+        }
+        return true;
+    }
+    if (fresh || layer.stale || layer.background != ground || layer.commands != layerScratch_) {
+        layer.commands.swap(layerScratch_);
+        layer.background = ground;
+        layer.stale = true;
+        layer.version = ++layerRenders_;
+    }
+    Command copy = Tinted({1, 1, 1, alpha});
+    copy.kind = Command::Kind::Copy;
+    copy.texture = texture;
+    copy.src = {0, 0, float(box.w), float(box.h)};
+    copy.dst = {x, y, float(box.w), float(box.h)};
+    copy.version = layer.version;
+    copy.opaque = ground[3] == 255;
+    commands_.push_back(copy);
+    return true;
+}
+
+SDL_Texture* SdlRenderer::LayerTexture(Layer& layer, int width, int height, bool opaque) {
+    if (layer.texture && layer.width == width && layer.height == height && layer.opaque == opaque)
+        return layer.texture;
+    if (layer.texture) {
+        SDL_DestroyTexture(layer.texture);
+        layerPixels_ -= layer.Pixels();
+    }
+    layer.opaque = opaque;
+    layer.texture =
+        SDL_CreateTexture(renderer_, opaque ? targetFormat_ : uint32_t(SDL_PIXELFORMAT_ARGB8888),
+                          SDL_TEXTUREACCESS_TARGET, width, height);
+    layer.width = layer.texture ? width : 0;
+    layer.height = layer.texture ? height : 0;
+    layerPixels_ += layer.Pixels();
+    layer.stale = true;
+    if (layer.texture) {
+        SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
+        tints_.Forget(layer.texture);
+    }
+    return layer.texture;
+}
+
+void SdlRenderer::RenderLayers() {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    std::vector<uint32_t> pixels;
+    for (auto& [node, layer] : layers_) {
+        if (!layer.stale || layer.lastDrawn != frame_ || !layer.texture) continue;
+        layer.stale = false;
+        tints_.Forget(layer.texture);
+        if (SDL_SetRenderTarget(renderer_, layer.texture) != 0) continue;
+        auto [r, g, b, a] = layer.background;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderClear(renderer_);
+        for (const Command& command : layer.commands)
+            RenderCommand(command);
+        if (a == 255) continue;
+        // Blending onto a transparent texture leaves its colours multiplied by their alpha;
+        // divided back out, the layer blends onto the screen as its parts would have.
+        pixels.resize(layer.Pixels());
+        int pitch = layer.width * 4;
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 pitch) != 0)
+            continue;
+        for (uint32_t& p : pixels) {
+            uint32_t a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto channel = [&](int shift) {
+                return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+            };
+            p = (a << 24) | channel(16) | channel(8) | channel(0);
+        }
+        SDL_UpdateTexture(layer.texture, nullptr, pixels.data(), pitch);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+}
+
+size_t SdlRenderer::FirstShown(const SDL_Rect& rect, bool& covered) const {
+    // What lies under an opaque command that covers the whole rectangle cannot show.
+    size_t first = commands_.size();
+    covered = false;
+    while (first > 0 && !covered) {
+        SDL_Rect cover = Covers(commands_[--first]), inside;
+        covered = SDL_IntersectRect(&cover, &rect, &inside) && SDL_RectEquals(&inside, &rect);
+    }
+    return first;
+}
+
+void SdlRenderer::RenderWithin(const SDL_Rect& rect) {
+    bool covered = false;
+    size_t first = FirstShown(rect, covered);
+    SDL_RenderSetClipRect(renderer_, &rect);
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &rect);
+    }
+    for (size_t i = first; i < commands_.size(); ++i) {
+        SDL_Rect bounds = Bounds(commands_[i]);
+        if (SDL_HasIntersection(&bounds, &rect)) RenderCommand(commands_[i]);
+    }
+}
+
+bool SdlRenderer::FindDamage() {
+    // Where a command went, and where it was less what it covers now (a row that moves by a
+    // few pixels leaves a strip to draw again in full, and itself), or where a command came or
+    // went. Commands pair up in order by their texture, so that one row entering the list
+    // does not count every row after it as new.
+    auto changed = [this](const Command& now, const Command* before) {
+        damage_.push_back(Bounds(now));
+        if (before) SubtractRect(Bounds(*before), Covers(now), damage_);
+    };
+    auto gone = [this](const Command& before) { damage_.push_back(Bounds(before)); };
+    constexpr size_t kLookAhead = 64;
+    size_t old = 0;
+    for (const Command& command : commands_) {
+        size_t match = old;
+        while (
+            match < rendered_.size() && match < old + kLookAhead &&
+            (rendered_[match].kind != command.kind || rendered_[match].texture != command.texture))
+            ++match;
+        if (match == rendered_.size() || match == old + kLookAhead) {
+            changed(command, nullptr); // came
+            continue;
+        }
+        for (; old < match; ++old)
+            gone(rendered_[old]);
+        if (!(rendered_[old] == command)) changed(command, &rendered_[old]);
+        ++old;
+    }
+    for (; old < rendered_.size(); ++old)
+        gone(rendered_[old]);
+    SDL_Rect screen{0, 0, target_[0], target_[1]};
+    std::erase_if(damage_, [&](SDL_Rect& r) {
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&r, &screen, &inside)) return true;
+        r = inside;
+        return false;
+    });
+    // A rectangle that one opaque copy covers is drawn from that copy up and costs little;
+    // the rest is drawn in full, so it loses what such rectangles hold (a row that moved by
+    // more than the gap between rows leaves only strips beside the rows' new places).
+    std::vector<SDL_Rect> covered, rest;
+    for (const SDL_Rect& r : damage_) {
+        bool cover = false;
+        FirstShown(r, cover);
+        (cover ? covered : rest).push_back(r);
+    }
+    for (const SDL_Rect& cover : covered) {
+        if (rest.size() > 256) break; // cut finely enough
+        std::vector<SDL_Rect> pieces;
+        for (const SDL_Rect& r : rest)
+            SubtractRect(r, cover, pieces);
+        rest.swap(pieces);
+    }
+    MergeRects(rest);
+    int64_t area = 0;
+    for (const SDL_Rect& r : rest)
+        area += Area(r);
+    damage_ = std::move(covered);
+    damage_.insert(damage_.end(), rest.begin(), rest.end());
+    return double(area) <= kMaxDamageShare * double(Area(screen));
+}
+
 void SdlRenderer::RenderCommand(const Command& command) {
+    ++drawCalls_;
     auto [r, g, b, a] = command.color;
     switch (command.kind) {
     case Command::Kind::Fill: {
@@ -460,10 +794,17 @@ const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {
         if (!surface) {
             Log::Warning("Picture not found or unreadable: " + path);
         } else {
+            sprite.opaque = Opaque(*surface);
+            // An opaque picture goes in the target's own format, copied without converting.
+            if (sprite.opaque && targetFormat_ != surface->format->format) {
+                if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, targetFormat_, 0)) {
+                    SDL_FreeSurface(surface);
+                    surface = same;
+                }
+            }
             sprite.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             sprite.width = surface->w;
             sprite.height = surface->h;
-            sprite.opaque = Opaque(*surface);
             SDL_FreeSurface(surface);
             if (sprite.texture) {
                 tints_.Forget(sprite.texture);

@@ -2,7 +2,12 @@
 // Draws the scene tree with an SDL_Renderer, parents before children in sibling order: each
 // active node's shadow, image (colour, sprite, nine-sliced, rounded, capsule) and text, with
 // the canvas-group alpha of the nodes above it. A frame is first listed as draw commands, so
-// that the window can tell an unchanged frame from one that must be drawn and presented.
+// that the window can tell an unchanged frame from one that must be drawn and presented, and
+// on a target that keeps its pixels, draw again only the rectangles where the two differ. A
+// subtree with a RenderCache is drawn into a texture of its own when its drawing changes and
+// copied from there otherwise.
+
+#include <SDL2/SDL_rect.h>
 
 #include <array>
 #include <memory>
@@ -37,8 +42,23 @@ public:
     bool Prepare(Core::EngineCore& engine);
     // The same for any laid-out tree: canvasSize in reference units, scale pixels per unit.
     bool Prepare(const Node& root, Vec2 canvasSize, float scale);
-    // Clears the target and draws the prepared frame; the caller presents or reads it back.
+    // Draws the prepared frame: all of it, or on a target that keeps its pixels only where it
+    // differs from the last one rendered; the caller presents or reads it back.
     void Render();
+    // Whether the target keeps its pixels from one frame to the next (SDL's software renderer
+    // drawing into a surface or a window surface); a GPU's back buffer does not.
+    void SetKeepsPixels(bool keeps) { keepsPixels_ = keeps; }
+    // The target's pixel format (an SDL_PixelFormatEnum; ARGB8888 unless told): opaque
+    // pictures and layers are kept in it, so that a software renderer copies them as they are
+    // rather than converting every pixel (a window surface is often RGB888).
+    void SetTargetFormat(uint32_t format) { targetFormat_ = format; }
+    // The next Render draws everything: the target's pixels were lost (expose, resize).
+    void Invalidate() { invalid_ = true; }
+    // What the last Render drew: everything, or these rectangles of target pixels.
+    bool drewAll() const { return drewAll_; }
+    const std::vector<SDL_Rect>& drawnRects() const { return damage_; }
+    // Draw calls of the last Render, for benchmarks.
+    int64_t drawCalls() const { return drawCalls_; }
     // Prepare and Render in one.
     void Draw(Core::EngineCore& engine);
     void Draw(const Node& root, Vec2 canvasSize, float scale);
@@ -54,8 +74,9 @@ private:
         bool opaque = false; // every pixel's alpha is 255
     };
     // One draw call in target pixels. Compared field by field with the last rendered frame;
-    // a texture's pixels are identified by its pointer, and every cache that can put new
-    // pixels behind an old pointer counts its rasterisations, which mark the frame changed.
+    // a texture's pixels are identified by its pointer, and a command whose texture was
+    // rasterised while the frame was listed is marked fresh, since a texture made again may
+    // come back at an old address.
     struct Command {
         enum class Kind : uint8_t { Fill, Copy, Quad };
         Kind kind = Kind::Fill;
@@ -71,10 +92,37 @@ private:
         int cornerSide = -1;
         // Copy: the texture has no translucent pixels, so at full alpha it needs no blending.
         bool opaque = false;
+        // Copy of a cached subtree: which drawing of its texture it shows.
+        uint32_t version = 0;
+        bool fresh = false; // its texture was rasterised in this frame
         bool operator==(const Command&) const = default;
     };
-    static Command Tinted(Color color); // a Fill until told otherwise
+    // A subtree drawn into a texture of its own; commands in the texture's pixels.
+    struct Layer : CachedTexture {
+        std::vector<Command> commands;
+        bool opaque = false;                 // kept in the target's format, without alpha
+        std::array<uint8_t, 4> background{}; // RGBA; opaque makes the texture opaque
+        uint32_t version = 0;
+        bool stale = true; // its texture must be drawn again before the frame
+    };
+    static Command Tinted(Color color);             // a Fill until told otherwise
+    static SDL_Rect Bounds(const Command& command); // the target pixels it may touch
+    // The target pixels it covers wholly, or an empty rectangle: an opaque copy or fill.
+    static SDL_Rect Covers(const Command& command);
+    static void Offset(Command& command, float dx, float dy);
     void AddNode(const Node& node, float alpha);
+    // Lists node's subtree as one copy of its layer; false when it cannot be cached (turned or
+    // flipped), and the subtree is then listed as usual.
+    bool AddLayer(const Node& node, float alpha, Color background);
+    SDL_Texture* LayerTexture(Layer& layer, int width, int height, bool opaque);
+    void RenderLayers();
+    // Where the prepared frame differs from the rendered one, as a few rectangles; false when
+    // that is most of the target, which is then drawn whole.
+    bool FindDamage();
+    // The first command that shows within rect: the last that covers all of it, or the first.
+    size_t FirstShown(const SDL_Rect& rect, bool& covered) const;
+    // Draws the prepared frame within rect, from the first command that shows there.
+    void RenderWithin(const SDL_Rect& rect);
     void AddImage(const Image& image, const Node& node, const Affine& m, Color color);
     void AddText(const Text& text, const Node& node, const Affine& m, Color color);
     // A textured rectangle given by its corners on the screen, clockwise from its top-left;
@@ -102,8 +150,17 @@ private:
     std::unordered_map<std::string, Sprite> sprites_; // missing ones kept as null textures
     std::vector<Command> commands_, rendered_;        // reused, so a frame allocates nothing
     std::array<int, 2> target_{}, renderedTarget_{};
-    // Rasterisations by both caches when the frame was listed / last rendered.
-    int64_t rasterizations_ = 0, renderedRasterizations_ = -1;
+    bool freshTexture_ = false; // the texture of the next command was just rasterised
+    std::unordered_map<const Node*, Layer> layers_;
+    std::vector<Command> layerScratch_;
+    size_t layerPixels_ = 0;
+    uint32_t layerRenders_ = 0; // tells every drawing of every layer apart
+    bool inLayer_ = false;
+    int64_t frame_ = 0;
+    bool keepsPixels_ = false, invalid_ = true, drewAll_ = true;
+    uint32_t targetFormat_;
+    std::vector<SDL_Rect> damage_;
+    int64_t drawCalls_ = 0;
 };
 
 } // namespace Platform::Sdl

@@ -138,6 +138,9 @@ void SessionRecorder::Record(const Core::InputEvent& e) {
         Line(e.focus ? "focus gained" : "focus lost");
         ++played_; // the driver runs the frame that tells of the focus
         break;
+    case Kind::Wheel:
+        Line("wheel " + Number(e.position.x) + " " + Number(e.position.y) + " " + Number(e.scroll));
+        break;
     }
 }
 

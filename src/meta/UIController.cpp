@@ -391,7 +391,7 @@ void UIController::OnPlayAds() {
 
 void UIController::OnSelectStage() {
     SoundManager::PlayFX_BTN();
-    PopupManager::ShowPopup("PopupStageSelect");
+    ClearBannerUntilClosed(PopupManager::ShowPopup("PopupStageSelect"));
 }
 
 void UIController::OnSelectLanguage() {

@@ -27,7 +27,7 @@ LIBRARIES=(
     "libsdl2-mixer 2.6.2+dfsg-2 sdl2_mixer"
     "libdatrie 0.2.13-2 autotools"
     "libthai 0.1.29-1 libthai"
-    "libunibreak 6.1-3 autotools"
+    "libunibreak 6.1-3 libunibreak"
 )
 
 source "$(dirname "$SCRIPT")/emscripten-env.sh" "$CACHE"
@@ -145,6 +145,18 @@ build_sdl2_mixer() { cmake_build "$1" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPL
 build_autotools() { autotools_build "$1"; }
 # Without the dictionary: the game ships the system's compiled one with its resources.
 build_libthai() { autotools_build "$1" --disable-dict --disable-doxygen-doc; }
+
+# The source package carries no configure script; the library is a handful of C files.
+build_libunibreak() {
+    local src=$1/src f
+    local sources=(unibreakbase unibreakdef linebreak linebreakdata linebreakdef eastasianwidthdef
+                   emojidef graphemebreak wordbreak)
+    (cd "$src" && for f in "${sources[@]}"; do emcc -O2 -c "$f.c" -o "$f.o" || exit 1; done &&
+        emar rcs "$PREFIX/lib/libunibreak.a" "${sources[@]/%/.o}" &&
+        cp unibreakbase.h unibreakdef.h linebreak.h linebreakdef.h eastasianwidthdef.h \
+            graphemebreak.h wordbreak.h "$PREFIX/include/") >"$1/_build.log" 2>&1 ||
+        { tail -30 "$1/_build.log" >&2; return 1; }
+}
 
 start=$(date +%s)
 for entry in "${LIBRARIES[@]}"; do

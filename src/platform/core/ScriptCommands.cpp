@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <system_error>
 
@@ -36,9 +37,20 @@ const ScriptCommands::Entry* Find(const Table& t, std::string_view name) {
     return it == t.end() ? nullptr : &it->second;
 }
 
-template <class T> bool ReadAll(std::string_view text, T& value) {
+bool ReadAll(std::string_view text, int64_t& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// strtod rather than from_chars: the browser build's C++ library reads no floating point with
+// from_chars. Only plain decimal forms ("-1.5", "2e3") are numbers here, as from_chars reads.
+bool ReadAll(std::string_view text, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE-") != std::string_view::npos)
+        return false;
+    std::string copy(text);
+    char* end = nullptr;
+    value = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
 }
 
 // "a whole number from 0 to 4", "a number of at least 0", "one of show, hide".
@@ -68,7 +80,7 @@ std::string Wanted(const ScriptCommands::Param& p) {
 
 bool Fits(const ScriptCommands::Param& p, const std::string& word) {
     using Type = ScriptCommands::Param::Type;
-    bool chosen = std::ranges::find(p.choices, word) != p.choices.end();
+    bool chosen = std::find(p.choices.begin(), p.choices.end(), word) != p.choices.end();
     switch (p.type) {
     case Type::Word:
         return p.choices.empty() || chosen;

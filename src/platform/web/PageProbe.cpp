@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Button.h"
@@ -38,6 +39,12 @@ public:
         if (phase == Platform::TouchPhase::Move) engine->PointerMove(pointer, at);
         if (phase == Platform::TouchPhase::Up) engine->PointerUp(pointer, at);
     }
+    // Down and up on the button's centre; the browser's next frames deliver them.
+    void Tap(Platform::Button& button, std::string_view) override {
+        Platform::Vec2 at = button.node()->ScreenCenter();
+        Touch(Platform::TouchPhase::Down, 0, at);
+        Touch(Platform::TouchPhase::Up, 0, at);
+    }
     void Emit(const nlohmann::ordered_json&) override {}
 };
 
@@ -54,8 +61,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* findlet_probe_print(const char* kind) {
     auto* entry = Platform::ScriptCommands::FindPrint(kind);
-    if (!entry || !entry->print || entry->minArgs > 0) return Answer(nullptr);
+    if (!entry || !entry->print) return Answer(nullptr);
     try {
+        PageHost host;
+        Platform::ScriptCommands::Check(kind, entry->spec, {}, host);
         return Answer(entry->print({}));
     } catch (const std::exception&) {
         return Answer(nullptr);
@@ -72,10 +81,9 @@ EMSCRIPTEN_KEEPALIVE const char* findlet_probe_command(const char* name, const c
     Platform::ScriptCommands::Args texts;
     for (auto& a : args)
         texts.push_back(a.is_string() ? a.get<std::string>() : a.dump());
-    if (texts.size() < entry->minArgs || texts.size() > entry->maxArgs) return Answer(entry->usage);
     try {
         PageHost host;
-        entry->command(texts, host);
+        Platform::ScriptCommands::Run(name, texts, host);
         return Answer(nullptr);
     } catch (const std::exception& e) {
         return Answer(e.what());

@@ -34,8 +34,11 @@ public:
     static ReadResult Read(const std::string& path, size_t limit = SIZE_MAX);
     // The content, or nullopt when the file is missing or unreadable.
     static std::optional<std::string> ReadFile(const std::string& path);
+    // Who may read a written file besides its owner, where the platform has modes.
+    enum class Readers { Anyone, OwnerOnly };
     // Refuses, with an error naming the path, a path that exists and is not a regular file.
-    static bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+    static bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                                Readers readers = Readers::Anyone);
     // Keeps the bytes of a damaged file as its one backup (path + ".damaged", replacing an
     // older backup, at most kBackupLimit bytes); the backup's path, or nullopt when it could
     // not be written.

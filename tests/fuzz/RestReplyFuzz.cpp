@@ -1,5 +1,5 @@
-// The online client's readers of server replies on any body: the sign-up and refresh replies
-// with their tokens, and the node of a database read.
+// The online client's readers of outside text: the sign-up and refresh replies with their
+// tokens, the node of a database read, and the sign-in file kept in the data folder.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto node = RestBackend::ParseReadReply("node", text)) {
         if (node->key != "node") __builtin_trap();
         if (!node->exists && !node->children.empty()) __builtin_trap();
+    }
+    // A kept sign-in that is taken reads back the same from what the client would write.
+    if (auto kept = RestBackend::ParseKeptSignIn(text, nullptr)) {
+        auto again = RestBackend::ParseKeptSignIn(RestBackend::KeptSignInText(*kept), nullptr);
+        if (!again || again->refreshToken != kept->refreshToken || again->userId != kept->userId)
+            __builtin_trap();
     }
     return 0;
 }

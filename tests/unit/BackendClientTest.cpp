@@ -1,7 +1,11 @@
-// The backend client against the local server: the database's REST semantics, sign-in, safe
-// paths, and how every fault of the server reaches the caller.
+// The backend client against the local server: the database's REST semantics, sign-in and
+// the sign-in kept across starts, safe paths, and how every fault of the server reaches the
+// caller.
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -10,8 +14,11 @@
 #include "EngineFixture.h"
 #include "LocalBackend.h"
 #include "platform/Backend.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "platform/WebRequest.h"
 #include "platform/core/Services.h"
+#include "platform/services/RestBackend.h"
 
 namespace {
 
@@ -27,11 +34,40 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine->SetDeviceServices(std::make_unique<OnlineDevice>());
+        logHandler =
+            Platform::Log::AddHandler([this](Platform::LogType, const std::string& text,
+                                             const std::string&) { logs.push_back(text); });
     }
     void TearDown() override {
+        Platform::Log::RemoveHandler(logHandler);
+        Platform::FileSystem::SimulateReadFailure({}, 0);
         server.reset();
         Platform::Backend::SetSettings({});
         EngineFixture::TearDown();
+    }
+
+    // The game started again on the same data folder (and the same server).
+    void Restart() {
+        StartEngine();
+        engine->SetDeviceServices(std::make_unique<OnlineDevice>());
+    }
+
+    std::string SignInFile() const {
+        return dataDir + "/" + Platform::Services::RestBackend::kSignInFile;
+    }
+
+    // The requests sent since the last call, as "METHOD /path?query".
+    static std::vector<std::string> Sent() {
+        std::vector<std::string> seen;
+        for (auto& r : Platform::WebRequests::TakeRecords())
+            seen.push_back(r.method + " " + r.url.substr(r.url.find('/', 8)));
+        return seen;
+    }
+
+    size_t LogsWith(const std::string& text) const {
+        return std::count_if(logs.begin(), logs.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
     }
 
     // The server with, unless a fault is asked for, two messages for the device "dev 1".
@@ -93,7 +129,115 @@ protected:
     }
 
     std::optional<LocalBackend> server;
+    std::vector<std::string> logs;
+    int logHandler = 0;
 };
+
+// The server binds a device to the first sign-in that uses it: a start that signed up anew
+// would lose the device's inbox. The next start refreshes the kept sign-in instead.
+TEST_F(BackendClientTest, TheNextStartKeepsTheSignInAndItsDevice) {
+    Serve();
+    ASSERT_TRUE(SignIn().Completed());
+    std::string user = Platform::Backend::CurrentUserId();
+    ASSERT_EQ(Read(Path({"messages", "dev 1"})).second.children.size(), 2u); // binds "dev 1"
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(SignInFile()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    auto kept = Platform::Services::RestBackend::ParseKeptSignIn(
+        Platform::FileSystem::ReadFile(SignInFile()).value_or(""), nullptr);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->userId, user);
+
+    Restart();
+    Sent();
+    ASSERT_TRUE(SignIn().Completed());
+    EXPECT_EQ(Platform::Backend::CurrentUserId(), user);
+    auto [task, inbox] = Read(Path({"messages", "dev 1"}));
+    EXPECT_TRUE(task.Completed());
+    EXPECT_EQ(inbox.children.size(), 2u);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"POST /v1/token?key=(key)",
+                                                "GET /messages/dev%201.json?auth=(token)"}));
+
+    // Without the file the game would be another user, whom the device's paths refuse.
+    ASSERT_TRUE(Platform::FileSystem::Remove(SignInFile()));
+    Restart();
+    ASSERT_TRUE(SignIn().Completed());
+    EXPECT_NE(Platform::Backend::CurrentUserId(), user);
+    EXPECT_FALSE(Read(Path({"messages", "dev 1"})).first.Completed());
+
+    for (auto& line : logs)
+        EXPECT_EQ(line.find(kept->refreshToken), std::string::npos) << "the token in: " << line;
+}
+
+// A server that cannot answer says nothing about the token: the start fails, and the sign-in
+// stays kept for the next one rather than being replaced by a new user's.
+TEST_F(BackendClientTest, AFailedRefreshAtStartKeepsTheSignIn) {
+    Serve();
+    ASSERT_TRUE(SignIn().Completed());
+    std::string before = Platform::FileSystem::ReadFile(SignInFile()).value_or("");
+    int port = server->Port();
+
+    Serve("500", 10, port);
+    Restart();
+    Sent();
+    EXPECT_FALSE(SignIn().Completed());
+    EXPECT_EQ(Sent(), std::vector<std::string>{"POST /v1/token?key=(key)"});
+    EXPECT_EQ(Platform::FileSystem::ReadFile(SignInFile()).value_or(""), before);
+}
+
+struct KeptFileCase {
+    std::string name;
+    std::string text;   // the file's content
+    int readError = 0;  // or a file that cannot be read
+    std::string logged; // the one line that says why a new user signs up
+};
+
+class KeptSignInFileTest : public BackendClientTest,
+                           public ::testing::WithParamInterface<KeptFileCase> {};
+
+// The file is outside data: whatever it holds, the game signs in, as a new user where the file
+// cannot be used, and keeps the new sign-in in its place.
+TEST_P(KeptSignInFileTest, AnUnusableFileLeadsToASignUp) {
+    Serve();
+    std::ofstream(SignInFile(), std::ios::binary) << GetParam().text;
+    Platform::FileSystem::SimulateReadFailure(GetParam().readError ? SignInFile() : "",
+                                              GetParam().readError);
+    ASSERT_TRUE(SignIn().Completed());
+    Platform::FileSystem::SimulateReadFailure({}, 0);
+    EXPECT_EQ(Sent().back(), "POST /v1/accounts:signUp?key=(key)");
+    EXPECT_EQ(LogsWith(GetParam().logged), 1u);
+    EXPECT_EQ(LogsWith("secret"), 0u) << "a token from the file reached the log";
+    auto kept = Platform::Services::RestBackend::ParseKeptSignIn(
+        Platform::FileSystem::ReadFile(SignInFile()).value_or(""), nullptr);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->userId, Platform::Backend::CurrentUserId());
+}
+
+const std::string kUnusable = "cannot be used";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, KeptSignInFileTest,
+    ::testing::Values(
+        KeptFileCase{"Empty", "", 0, kUnusable},
+        KeptFileCase{"CutOff", R"({"version": 1, "refreshToken": "secret)", 0, kUnusable},
+        KeptFileCase{"NotAnObject", R"(["secret"])", 0, kUnusable},
+        KeptFileCase{"OtherVersion", R"({"version": 2, "refreshToken": "secret", "userId": "u"})",
+                     0, kUnusable},
+        KeptFileCase{"TokenNotText", R"({"version": 1, "refreshToken": 7, "userId": "u"})", 0,
+                     kUnusable},
+        KeptFileCase{"NoUser", R"({"version": 1, "refreshToken": "secret"})", 0, kUnusable},
+        KeptFileCase{"ControlInUser",
+                     "{\"version\": 1, \"refreshToken\": \"secret\", \"userId\": \"u\\n\"}", 0,
+                     kUnusable},
+        KeptFileCase{"TooLarge",
+                     R"({"version": 1, "refreshToken": ")" + std::string(20000, 's') +
+                         R"(", "userId": "u"})",
+                     0, kUnusable},
+        KeptFileCase{"Unreadable", "", EACCES, kUnusable},
+        // Well formed, but the server knows no such token: it refuses the refresh.
+        KeptFileCase{"UnknownToken", R"({"version": 1, "refreshToken": "secret", "userId": "u"})",
+                     0, "Token refresh failed: INVALID_REFRESH_TOKEN"}),
+    NameOfCase<KeptFileCase>);
 
 TEST_F(BackendClientTest, DatabaseSpeaksTheRestFormAfterSignIn) {
     Serve();

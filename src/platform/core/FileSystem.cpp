@@ -78,11 +78,12 @@ std::string ParentFolder(const std::string& path) {
 }
 
 // Creates the temporary file afresh: never through a link or over something already there.
-int CreateTemp(const std::string& temp) {
+// The mode is set at creation, so a private file is never readable by others, not even briefly.
+int CreateTemp(const std::string& temp, mode_t mode) {
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temp.c_str(), kFlags, 0644);
+    int fd = ::open(temp.c_str(), kFlags, mode);
     if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
-        fd = ::open(temp.c_str(), kFlags, 0644);
+        fd = ::open(temp.c_str(), kFlags, mode);
     return fd;
 }
 } // namespace
@@ -170,7 +171,7 @@ std::optional<std::string> FileSystem::ReadFile(const std::string& path) {
     return std::move(result.bytes);
 }
 
-bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes) {
+bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes, Readers readers) {
     // A rename would replace a link, a device node or a folder's entry itself, not write a file.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -178,7 +179,7 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
         return false;
     }
     std::string temp = TempPathFor(path);
-    int fd = CreateTemp(temp);
+    int fd = CreateTemp(temp, readers == Readers::OwnerOnly ? 0600 : 0644);
     if (fd < 0) {
         Log::Error("Cannot write " + path + ": " + std::strerror(errno));
         return false;

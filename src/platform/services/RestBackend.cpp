@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
@@ -64,6 +65,43 @@ WebRequest JsonPost(std::string url, std::string loggedUrl, std::string body) {
     return request;
 }
 
+// The token service's no to a refresh token (unknown, expired, its user gone), as opposed to no
+// answer or a fault of the service, which says nothing about the token.
+bool Refused(const WebResponse& response) {
+    return response.error.empty() &&
+           (response.status == 400 || response.status == 401 || response.status == 403);
+}
+
+// A kept sign-in is a few hundred bytes; anything far larger is not one.
+constexpr size_t kMaxKeptSignInBytes = 16 << 10;
+
+bool IsKeptText(const Json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string() || it->get_ref<const std::string&>().empty())
+        return false;
+    // The user id reaches the log, and neither ever needs a control character.
+    for (unsigned char c : it->get_ref<const std::string&>())
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+// The kept sign-in, or nullopt when there is none or it cannot be used (logged).
+std::optional<RestBackend::KeptSignIn> LoadSignIn() {
+    std::string path = FileSystem::DataPath(RestBackend::kSignInFile);
+    auto file = FileSystem::Read(path, kMaxKeptSignInBytes);
+    if (file.status == FileSystem::ReadResult::Status::Missing) return std::nullopt;
+    std::string why = file.error;
+    std::optional<RestBackend::KeptSignIn> kept;
+    if (file.ok() && file.tooLarge)
+        why = "it is too large";
+    else if (file.ok())
+        kept = RestBackend::ParseKeptSignIn(file.bytes, &why);
+    if (!kept)
+        Log::Error("The kept sign-in " + path + " cannot be used (" + why +
+                   "); signing up as a new user");
+    return kept;
+}
+
 double Lifetime(const std::string& expiresIn) {
     int parsed = 0;
     auto [end, ec] = std::from_chars(expiresIn.data(), expiresIn.data() + expiresIn.size(), parsed);
@@ -94,6 +132,27 @@ std::optional<RestBackend::TokenReply> RestBackend::ParseRefreshReply(std::strin
                       Lifetime(Text(j, "expires_in"))};
 }
 
+std::string RestBackend::KeptSignInText(const KeptSignIn& kept) {
+    Json j = {{"version", 1}, {"refreshToken", kept.refreshToken}, {"userId", kept.userId}};
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<RestBackend::KeptSignIn> RestBackend::ParseKeptSignIn(std::string_view text,
+                                                                    std::string* why) {
+    auto fail = [why](const char* reason) {
+        if (why) *why = reason;
+        return std::nullopt;
+    };
+    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!j.is_object()) return fail("not a JSON object");
+    auto version = j.find("version");
+    if (version == j.end() || !version->is_number_integer() || *version != 1)
+        return fail("not version 1");
+    if (!IsKeptText(j, "refreshToken")) return fail("no usable refresh token");
+    if (!IsKeptText(j, "userId")) return fail("no usable user id");
+    return KeptSignIn{Text(j, "refreshToken"), Text(j, "userId")};
+}
+
 std::optional<DataSnapshot> RestBackend::ParseReadReply(std::string key, std::string_view body) {
     if (!Json::accept(body.begin(), body.end())) return std::nullopt;
     return DataSnapshot::FromRestReply(std::move(key), body);
@@ -101,14 +160,42 @@ std::optional<DataSnapshot> RestBackend::ParseReadReply(std::string key, std::st
 
 void RestBackend::TakeTokens(const TokenReply& reply) {
     idToken_ = reply.idToken;
-    if (!reply.refreshToken.empty()) refreshToken_ = reply.refreshToken;
+    refreshToken_ = reply.refreshToken;
+    userId_ = reply.userId;
     expiresAt_ = Time::realtimeAsDouble() + reply.lifetimeSeconds;
+    KeepSignIn();
     if (onIdTokenChanged)
         onIdTokenChanged("id token renewed, valid for " +
                          std::to_string(int(reply.lifetimeSeconds)) + " s");
 }
 
+void RestBackend::KeepSignIn() {
+    if (refreshToken_.empty() || userId_.empty()) return;
+    std::string text = KeptSignInText({refreshToken_, userId_});
+    if (text == keptText_) return;
+    if (FileSystem::WriteFileAtomic(FileSystem::DataPath(kSignInFile), text,
+                                    FileSystem::Readers::OwnerOnly))
+        keptText_ = std::move(text);
+}
+
 void RestBackend::SignInAnonymously(Backend::TaskCallback done) {
+    auto kept = LoadSignIn();
+    if (!kept) return SignUp(std::move(done));
+    keptText_ = KeptSignInText(*kept);
+    Refresh(std::move(*kept), [this, done = std::move(done)](bool renewed, const WebResponse& r) {
+        if (renewed) {
+            if (onStateChanged) onStateChanged();
+            if (done) done(BackendTask::Success());
+        } else if (Refused(r)) {
+            SignUp(done);
+        } else if (done) {
+            // No answer about the token: it stays kept, for the next start to try again.
+            done(AuthFault(r));
+        }
+    });
+}
+
+void RestBackend::SignUp(Backend::TaskCallback done) {
     std::string root = settings.authUrl + "v1/accounts:signUp?key=";
     auto request = JsonPost(root + WebRequests::PercentEncode(settings.apiKey), root + "(key)",
                             R"({"returnSecureToken":true})");
@@ -122,13 +209,12 @@ void RestBackend::SignInAnonymously(Backend::TaskCallback done) {
             return;
         }
         TakeTokens(*reply);
-        userId_ = reply->userId;
         if (onStateChanged) onStateChanged();
         if (done) done(BackendTask::Success());
     });
 }
 
-void RestBackend::Refresh(std::function<void(bool)> then) {
+void RestBackend::Refresh(KeptSignIn signIn, std::function<void(bool, const WebResponse&)> then) {
     std::string root =
         (settings.tokenUrl.empty() ? settings.authUrl : settings.tokenUrl) + "v1/token?key=";
     WebRequest request;
@@ -137,36 +223,42 @@ void RestBackend::Refresh(std::function<void(bool)> then) {
     request.loggedUrl = root + "(key)";
     request.headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
     request.body =
-        "grant_type=refresh_token&refresh_token=" + WebRequests::PercentEncode(refreshToken_);
+        "grant_type=refresh_token&refresh_token=" + WebRequests::PercentEncode(signIn.refreshToken);
     request.secretBody = true;
     request.maxResponseBytes = 64 << 10;
     Limit(request);
-    WebRequests::Send(std::move(request), [this, then = std::move(then)](const WebResponse& r) {
+    WebRequests::Send(std::move(request), [this, signIn = std::move(signIn),
+                                           then = std::move(then)](const WebResponse& r) {
         auto reply = r.Succeeded() ? ParseRefreshReply(r.body) : std::nullopt;
         if (reply) {
+            // A reply may leave out what did not change.
+            if (reply->refreshToken.empty()) reply->refreshToken = signIn.refreshToken;
+            if (reply->userId.empty()) reply->userId = signIn.userId;
             TakeTokens(*reply);
         } else {
             Log::Warning("Token refresh failed: " + AuthFault(r).errors.front().text);
         }
-        then(reply.has_value());
+        then(reply.has_value(), r);
     });
 }
 
 void RestBackend::SignInAgain(std::function<void()> then) {
     auto signUp = [this, then](bool refreshed) {
         if (refreshed) return then();
-        SignInAnonymously([then](const BackendTask&) { then(); });
+        SignUp([then](const BackendTask&) { then(); });
     };
     if (refreshToken_.empty())
         signUp(false);
     else
-        Refresh(signUp);
+        Refresh({refreshToken_, userId_},
+                [signUp](bool refreshed, const WebResponse&) { signUp(refreshed); });
 }
 
 void RestBackend::WithFreshToken(std::function<void()> then) {
     bool nearEnd = Time::realtimeAsDouble() + kRefreshMargin >= expiresAt_;
     if (!idToken_.empty() && nearEnd && !refreshToken_.empty())
-        Refresh([then = std::move(then)](bool) { then(); });
+        Refresh({refreshToken_, userId_},
+                [then = std::move(then)](bool, const WebResponse&) { then(); });
     else
         then();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The backend over REST: anonymous sign-in with token refresh (and a new sign-in when the
-// server no longer takes the token), and the realtime database's REST form (GET, PUT, DELETE
-// of ROOT/<path>.json with the id token as "auth"). Main thread only.
+// server no longer takes the token), kept in the data folder across starts, and the realtime
+// database's REST form (GET, PUT, DELETE of ROOT/<path>.json with the id token as "auth").
+// Main thread only.
 
 #include <functional>
 #include <optional>
@@ -19,6 +20,9 @@ public:
     std::function<void()> onStateChanged;
     std::function<void(const std::string&)> onIdTokenChanged;
 
+    // With a sign-in kept from an earlier start, refreshes it (the same user, so the same
+    // device binding on the server); signs up anew only when there is none, it is damaged, or
+    // the server refuses its refresh token.
     void SignInAnonymously(Backend::TaskCallback done);
     const std::string& UserId() const { return userId_; }
 
@@ -41,12 +45,24 @@ public:
     // The node read by a GET; nullopt when the body is not JSON (cut off, or a foreign page).
     static std::optional<DataSnapshot> ParseReadReply(std::string key, std::string_view body);
 
+    // The sign-in kept in the data folder, readable only by its user: the refresh token is what
+    // lets the next start sign in as the same user.
+    static constexpr const char* kSignInFile = "signin.json";
+    struct KeptSignIn {
+        std::string refreshToken, userId;
+    };
+    static std::string KeptSignInText(const KeptSignIn& kept);
+    // nullopt, with the reason, when the text is not one that KeptSignInText writes.
+    static std::optional<KeptSignIn> ParseKeptSignIn(std::string_view text, std::string* why);
+
 private:
     // Runs `then` with a token that is not about to expire, refreshing it first when needed;
     // with an empty token when there is none (the server then refuses the request).
     void WithFreshToken(std::function<void()> then);
-    // `then` learns whether a new id token came back.
-    void Refresh(std::function<void(bool)> then);
+    void SignUp(Backend::TaskCallback done);
+    // Trades the sign-in's refresh token for a new id token and takes it; `then` learns
+    // whether that worked, and the answer.
+    void Refresh(KeptSignIn signIn, std::function<void(bool, const WebResponse&)> then);
     // After a 401 to a signed-in client (the server lost or ended its sign-in): the refresh
     // token first, which keeps the user, else a new anonymous sign-up.
     void SignInAgain(std::function<void()> then);
@@ -55,9 +71,11 @@ private:
               WebRequests::Callback done, bool again = false);
     void Limit(WebRequest& request) const; // the settings' time-outs
     void TakeTokens(const TokenReply& reply);
+    void KeepSignIn();
 
     std::string idToken_, refreshToken_, userId_;
     double expiresAt_ = 0; // real time since start-up
+    std::string keptText_; // what the sign-in file holds, as this client last wrote or read it
 };
 
 } // namespace Platform::Services

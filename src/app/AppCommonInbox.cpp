@@ -152,7 +152,8 @@ Platform::Routine AppCommon::Co_FetchBackendDB(Platform::DatabasePath path,
     auto answer = std::make_shared<std::optional<std::string>>();
     Platform::Backend::ReadText(path, [answer](bool, const std::string& text) { *answer = text; });
     // A frame loop, not WaitUntil: g++ 12 frees a capturing awaiter's predicate twice.
-    while (!answer->has_value()) co_await Platform::NextFrame{};
+    while (!answer->has_value())
+        co_await Platform::NextFrame{};
     if (callback) callback(**answer);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The meta game's screens as the in-game screen reaches them: the hint purchase dialog, the coin
-// shop, the top HUD (its hint effect, and hiding it when a purchase ends) and the main screen (its title, which the level viewer hides).
-// The main screen's controller assigns these when it wakes (Platform::Hook); the in-game screen
-// never includes the meta game.
+// shop, the top HUD (its hint effect, and hiding it when a purchase ends) and the main screen
+// (its title, which the level viewer hides). The main screen's controller assigns these when it
+// wakes (Platform::Hook); the in-game screen never includes the meta game.
 
 #include <functional>
 

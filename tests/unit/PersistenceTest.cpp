@@ -13,8 +13,8 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
-#include "platform/core/WindowLog.h"
 #include "platform/core/FileCommits.h"
+#include "platform/core/WindowLog.h"
 
 using namespace Platform;
 

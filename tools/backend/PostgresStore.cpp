@@ -45,14 +45,6 @@ public:
     ~PostgresConnection() override { PQfinish(connection_); }
     Dialect dialect() const override { return Dialect::PostgreSQL; }
 
-    bool Execute(std::string_view sql, const Params& params) override {
-        return Run(sql, params, nullptr);
-    }
-    std::optional<Rows> Query(std::string_view sql, const Params& params) override {
-        Rows rows;
-        if (!Run(sql, params, &rows)) return std::nullopt;
-        return rows;
-    }
     bool Plain(const char* sql) { return Run(sql, {}, nullptr); }
     // After a failure: a broken connection is opened again for its next use.
     void Mend() {
@@ -65,7 +57,7 @@ public:
     }
 
 private:
-    bool Run(std::string_view sql, const Params& params, Rows* rows) {
+    bool Run(std::string_view sql, const Params& params, Rows* rows) override {
         auto it = statements_.find(sql);
         if (it == statements_.end()) {
             std::string name = "s" + std::to_string(statements_.size());

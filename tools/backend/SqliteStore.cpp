@@ -18,19 +18,11 @@ public:
     }
     Dialect dialect() const override { return Dialect::SQLite; }
 
-    bool Execute(std::string_view sql, const Params& params) override {
-        return Run(sql, params, nullptr);
-    }
-    std::optional<Rows> Query(std::string_view sql, const Params& params) override {
-        Rows rows;
-        if (!Run(sql, params, &rows)) return std::nullopt;
-        return rows;
-    }
     // Statements of its own, outside any session (BEGIN, COMMIT, pragmas).
     bool Plain(const char* sql) { return Run(sql, {}, nullptr); }
 
 private:
-    bool Run(std::string_view sql, const Params& params, Rows* rows) {
+    bool Run(std::string_view sql, const Params& params, Rows* rows) override {
         sqlite3_stmt* statement = Prepared(sql);
         if (!statement) return false;
         // "$1" is a named parameter to SQLite; bind each by its number.

@@ -39,8 +39,18 @@ public:
     virtual ~SqlSession() = default;
     virtual Dialect dialect() const = 0;
     // False when the statement failed (the transaction then fails as a whole).
-    virtual bool Execute(std::string_view sql, const Params& params = {}) = 0;
-    virtual std::optional<Rows> Query(std::string_view sql, const Params& params = {}) = 0;
+    bool Execute(std::string_view sql, const Params& params = {}) {
+        return Run(sql, params, nullptr);
+    }
+    std::optional<Rows> Query(std::string_view sql, const Params& params = {}) {
+        Rows rows;
+        if (!Run(sql, params, &rows)) return std::nullopt;
+        return rows;
+    }
+
+protected:
+    // Runs one statement with its parameters bound; fills rows when given.
+    virtual bool Run(std::string_view sql, const Params& params, Rows* rows) = 0;
 };
 
 struct WriteOp {

@@ -142,8 +142,7 @@ void HeadlessDriver::BuildTables() {
         {"touch down|move|up ID X Y",
          {P::OneOf("PHASE", {"down", "move", "up"}), P::Whole("ID", 0, 1000), kX, kY}},
         &HeadlessDriver::TouchCommand);
-    own(commands_, "wheel",
-        {"wheel X Y DY", {kX, kY, P::Number("DY", -kFarAway, kFarAway)}},
+    own(commands_, "wheel", {"wheel X Y DY", {kX, kY, P::Number("DY", -kFarAway, kFarAway)}},
         &HeadlessDriver::WheelCommand);
     own(commands_, "key", {"key back", {P::OneOf("KEY", {"back"})}}, &HeadlessDriver::KeyCommand);
     own(commands_, "focus", {"focus lost|gained", {P::OneOf("FOCUS", {"lost", "gained"})}},

@@ -14,7 +14,7 @@
 #include "platform/core/EngineCore.h"
 #include "puzzle/CharacterGrid.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/StageHeader.h"
+#include "puzzle/HeaderHooks.h"
 #include "shell/GameClasses.h"
 
 using namespace Vellum::WordSearch;

@@ -1,7 +1,7 @@
 // A steady frame of a 12 x 12 stage in mid-play on the real in-game screen (header, board,
 // bars of six found words, balloons, the idle mascot, the mission timer running): the engine's
 // frame and the software renderer's draw, 720 x 1280, against the floor of an empty scene's
-// draw. Steady frames must rasterise no text.
+// draw, and its draw calls. Steady frames must rasterise no text.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -42,12 +42,15 @@ void BM_Frame12x12MidPlay(benchmark::State& state) {
     }
     stage.Draw(); // the first draw rasterises every label
     int64_t before = stage.TextsRasterised();
+    double calls = 0;
     for (auto _ : state) {
         stage.engine.Frames(1);
         stage.Draw();
+        calls += double(stage.renderer->drawCalls());
     }
     int64_t extra = stage.TextsRasterised() - before;
     state.counters["rasterised_in_steady_frames"] = double(extra);
+    state.counters["draw_calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
     if (extra != 0) state.SkipWithError("steady frames rasterised text");
 }
 BENCHMARK(BM_Frame12x12MidPlay)->Unit(benchmark::kMicrosecond);

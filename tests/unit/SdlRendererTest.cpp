@@ -1,7 +1,8 @@
 // The desktop renderer drawing small trees into a software surface: placement, sibling order,
-// canvas-group alpha, rotation, shapes, nine slices, text tint, the offscreen screenshot, the
-// shape and tint caches never showing stale pixels, which frames count as changed, frames drawn
-// only where they changed, and subtrees drawn once into textures of their own.
+// canvas-group alpha, rotation, shapes, nine slices and panels made of them, text tint, the
+// offscreen screenshot, the shape and tint caches never showing stale pixels, which frames count as
+// changed, frames drawn only where they changed, and subtrees drawn once into textures of their
+// own.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ Rgba PixelOf(SDL_Surface* s, int x, int y) {
 bool Near(Rgba p, Rgba want, int tolerance = 3) {
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
            std::abs(p.b - want.b) <= tolerance;
+}
+
+// The largest difference of a colour channel between two surfaces of the same size.
+int LargestDifference(SDL_Surface* a, SDL_Surface* b) {
+    int largest = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            Rgba p = PixelOf(a, x, y), q = PixelOf(b, x, y);
+            largest =
+                std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return largest;
 }
 
 std::ostream& operator<<(std::ostream& os, Rgba p) {
@@ -223,6 +236,30 @@ TEST_F(RendererTest, TurnedAndScaledSlicesMeetWithoutSeams) {
             bar->Destroy();
         }
     }
+}
+
+// A nine-sliced panel that holds still is drawn from its own texture in one copy, which shows
+// what its slices showed; at a new size it is drawn in slices again until that size holds.
+TEST_F(RendererTest, ASteadySlicedPanelIsOneCopyOfWhatItsSlicesDrew) {
+    Node* node = Box(engine->root(), {101.3f, 600.7f, 400, 200}, Color{0.4f, 0.8f, 1, 0.8f});
+    auto* image = node->GetComponent<Image>();
+    image->sprite = "art/frame";
+    image->type = Image::Type::Sliced;
+    image->sliceBorder = 16;
+    for (float grow : {0.0f, 37.4f}) {
+        SCOPED_TRACE("grown by " + std::to_string(grow));
+        node->sizeDelta.x += grow;
+        Draw();
+        EXPECT_EQ(renderer->drawCalls(), 9);
+        SDL_Surface* slices = SDL_DuplicateSurface(target);
+        for (int frame = 0; frame < 3; ++frame) {
+            Draw();
+            EXPECT_EQ(renderer->drawCalls(), 1) << "frame " << frame;
+            EXPECT_LE(LargestDifference(target, slices), 3) << "frame " << frame;
+        }
+        SDL_FreeSurface(slices);
+    }
+    EXPECT_EQ(renderer->panelCache().MakeCount(), 2);
 }
 
 TEST_F(RendererTest, TextIsTintedAndStaysInsideItsBox) {
@@ -552,18 +589,6 @@ TEST_F(RendererTest, OnlyAFrameThatLooksDifferentCountsAsChanged) {
         renderer->Render();
         EXPECT_FALSE(renderer->Prepare(*engine)) << "the rendered frame still counts as changed";
     }
-}
-
-// The largest difference of a colour channel between two surfaces of the same size.
-int LargestDifference(SDL_Surface* a, SDL_Surface* b) {
-    int largest = 0;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x) {
-            Rgba p = PixelOf(a, x, y), q = PixelOf(b, x, y);
-            largest =
-                std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-        }
-    return largest;
 }
 
 // A list of rows (each cached on the panel's colour, or on nothing, with rounded cards, shadows

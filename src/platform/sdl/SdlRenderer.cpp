@@ -125,7 +125,7 @@ bool Opaque(const SDL_Surface& surface) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
     : renderer_(renderer), text_(renderer, std::move(fonts)), shapes_(renderer), tints_(renderer),
-      targetFormat_(SDL_PIXELFORMAT_ARGB8888) {}
+      panels_(renderer), targetFormat_(SDL_PIXELFORMAT_ARGB8888) {}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, sprite] : sprites_)
@@ -178,6 +178,7 @@ bool SdlRenderer::Prepare(const Node& root, Vec2 canvasSize, float scale) {
     // Both caches keep what this frame lists; what they drop was not listed.
     text_.EndFrame();
     shapes_.EndFrame();
+    panels_.EndFrame();
     FitBudget(layers_, layerPixels_, kLayerPixelBudget, frame_);
     return target_ != renderedTarget_ || commands_ != rendered_;
 }
@@ -289,6 +290,15 @@ void SdlRenderer::AddImage(const Image& image, const Node& node, const Affine& m
         for (int row = 0; row < 4; ++row)
             for (int col = 0; col < 4; ++col)
                 grid[row][col] = m.Apply({dx[col], dy[row]});
+        if (AxisAligned(m) && m.a > 0 && m.d < 0) {
+            // Each slice would be placed at its corners rounded to whole pixels.
+            std::array<int, 4> x{}, y{};
+            for (int i = 0; i < 4; ++i) {
+                x[size_t(i)] = int(std::round(grid[0][i].x));
+                y[size_t(i)] = int(std::round(grid[i][0].y));
+            }
+            if (AddPanel(*sprite, b, x, y, color)) return;
+        }
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
@@ -304,6 +314,26 @@ void SdlRenderer::AddImage(const Image& image, const Node& node, const Affine& m
                    : image.shape == Image::Shape::Rounded ? image.cornerRadius
                                                           : 0;
     AddShape(r, radius, m, color);
+}
+
+bool SdlRenderer::AddPanel(const Sprite& sprite, float border, const std::array<int, 4>& x,
+                           const std::array<int, 4>& y, Color color) {
+    int64_t made = panels_.MakeCount();
+    SDL_Texture* panel = panels_.Get({sprite.texture, border, x[3] - x[0], y[3] - y[0], x[1] - x[0],
+                                      x[3] - x[2], y[1] - y[0], y[3] - y[2]});
+    if (!panel) return false;
+    if (panels_.MakeCount() != made) {
+        tints_.Forget(panel);
+        freshTexture_ = true;
+    }
+    // An empty middle slice leaves a hole in an opaque sprite's panel.
+    bool whole =
+        int(float(sprite.width) - 2 * border) > 0 && int(float(sprite.height) - 2 * border) > 0;
+    float x0 = float(x[0]), y0 = float(y[0]), x1 = float(x[3]), y1 = float(y[3]);
+    AddPatch(panel, {0, 0, x1 - x0, y1 - y0}, {Vec2{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, color,
+             sprite.opaque && whole);
+    freshTexture_ = false;
+    return true;
 }
 
 void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, Color color) {

@@ -17,6 +17,7 @@
 
 #include "platform/Image.h"
 #include "platform/Node.h"
+#include "platform/sdl/PanelCache.h"
 #include "platform/sdl/ShapeCache.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TintCache.h"
@@ -66,6 +67,7 @@ public:
     TextCache& textCache() { return text_; }
     ShapeCache& shapeCache() { return shapes_; }
     TintCache& tintCache() { return tints_; }
+    PanelCache& panelCache() { return panels_; }
 
 private:
     struct Sprite {
@@ -124,6 +126,11 @@ private:
     // Draws the prepared frame within rect, from the first command that shows there.
     void RenderWithin(const SDL_Rect& rect);
     void AddImage(const Image& image, const Node& node, const Affine& m, Color color);
+    // A nine-sliced sprite drawn upright and unflipped as one copy of its panel texture;
+    // false when that is not made (yet), and the slices are listed instead. Screen pixels
+    // where its columns (x) and rows (y) of slices begin and end, left to right, top down.
+    bool AddPanel(const Sprite& sprite, float border, const std::array<int, 4>& x,
+                  const std::array<int, 4>& y, Color color);
     void AddText(const Text& text, const Node& node, const Affine& m, Color color);
     // A textured rectangle given by its corners on the screen, clockwise from its top-left;
     // src in texture pixels.
@@ -145,6 +152,7 @@ private:
     TextCache text_;
     ShapeCache shapes_;
     TintCache tints_;
+    PanelCache panels_;
     Affine toScreen_;
     float scale_ = 1;
     std::unordered_map<std::string, Sprite> sprites_; // missing ones kept as null textures

@@ -38,7 +38,7 @@ trap cleanup EXIT
 
 cc -O2 -shared -fPIC -o "$work/present_probe.so" "$here/present_probe.c" -ldl
 # shellcheck disable=SC2046
-cc -O2 -o "$work/bare_window" "$here/bare_window.c" $(pkg-config --cflags --libs sdl2)
+cc -O2 -o "$work/bare_window" "$here/bare_window.c" $(pkg-config --cflags --libs sdl2) -lm
 
 display=:$((100 + RANDOM % 800))
 Xvfb "$display" -screen 0 900x1600x24 -nolisten tcp >/dev/null 2>&1 &
@@ -158,6 +158,7 @@ results_of() {
 for ((round = 0; round < rounds; round++)); do
     run_case "bare default idle" idle "$work/bare_window"
     run_case "bare software idle" idle "$work/bare_window" software
+    run_case "bare software drag" drag-select "$work/bare_window" software drag
     results_of "$findlet" "game auto"
     if "$findlet" --help 2>/dev/null | grep -q -- --renderer; then
         results_of "$findlet" "game software" --renderer software
@@ -168,7 +169,8 @@ done
 
 # Medians per case, then each game figure against its reference: the bare window (with the
 # renderer the game picked, software) for start-up, memory and idle CPU; 60 presents a second
-# for a drag; 3 % / 10 % of a core as the goals.
+# for a drag, beside what the bare window shows dragged the same way (the rig's own ceiling);
+# 3 % / 10 % of a core as the goals.
 awk '{ key = $1 " " $2 " " $3; n[key]++
        for (f = 4; f <= 9; f++) v[key, f, n[key]] = $f; keys[key] = 1 }
     function med(key, f,   k, i, j, a, t) {
@@ -190,7 +192,7 @@ echo "ratios to the references of this run:"
 awk '{ name = $1 " " $2 " " $3; first[name] = $4; peak[name] = $5; cpu[name] = $6
               fps[name] = $7; p95[name] = $8 }
     END {
-        ref = "bare software idle"; gl = "bare default idle"
+        ref = "bare software idle"; gl = "bare default idle"; drag = "bare software drag"
         for (name in first) {
             if (name !~ /^(game|baseline)/) continue
             split(name, part, " ")
@@ -204,7 +206,9 @@ awk '{ name = $1 " " $2 " " $3; first[name] = $4; peak[name] = $5; cpu[name] = $
             if (part[3] ~ /12x12-drag/)
                 printf "%-34s CPU %.2f %% = %.2f x the 10 %% goal\n", name, cpu[name], cpu[name] / 10
             if (part[3] ~ /select-drag/)
-                printf "%-34s %.1f presents/s = %.2f x 60, p95 gap %.1f ms (goal < 18), CPU %.1f %%\n",
-                    name, fps[name], fps[name] / 60, p95[name], cpu[name]
+                printf "%-34s %.1f presents/s = %.2f x 60 (%.2f x the bare window dragged), p95 gap %.1f ms (goal < 18; the bare window %.1f), CPU %.1f %%\n",
+                    name, fps[name], fps[name] / 60, fps[drag] ? fps[name] / fps[drag] : 0, p95[name],
+                    p95[drag],
+                    cpu[name]
         }
     }' "$work/table" | sort

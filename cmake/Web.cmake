@@ -20,7 +20,7 @@ file(GLOB WEB_SOURCES CONFIGURE_DEPENDS
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/core/StackTrace.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/services/CurlWorker.cpp)
 # The parts of the desktop frontend that the browser runs as they are.
-foreach(part SdlRenderer ShapeCache TextCache TintCache SdlEventRouter SdlAudioDevice
+foreach(part SdlRenderer ShapeCache TextCache TintCache PanelCache SdlEventRouter SdlAudioDevice
              SdlWallClock)
     list(APPEND WEB_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/${part}.cpp)
 endforeach()

@@ -15,14 +15,7 @@ findlet=$1
 backend=$2
 runs=${3:-10}
 work=$(mktemp -d)
-server_pid=""
-stop_server() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-        server_pid=""
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/server_process.sh"
 trap 'stop_server; rm -rf "$work"' EXIT
 
 # Starts the backend in a fault mode; sets root.

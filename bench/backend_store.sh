@@ -29,14 +29,7 @@ runs=${BENCH_RUNS:-3}
 work=$(mktemp -d)
 # The bench's PostgreSQL server needs to reach its folder as its own user.
 chmod 755 "$work"
-server_pid=""
-stop_server() {
-    if [ -n "$server_pid" ]; then
-        kill "$server_pid" 2>/dev/null || true
-        wait "$server_pid" 2>/dev/null || true
-        server_pid=""
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/server_process.sh"
 cleanup() {
     stop_server
     bash "$repo/tests/backend/postgres.sh" stop "$work/pg" >/dev/null 2>&1 || true

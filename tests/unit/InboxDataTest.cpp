@@ -49,6 +49,17 @@ protected:
         DataTest::TearDown();
     }
 
+    // The server's only connect reward: 100 coins from begin to end.
+    static void OfferConnectReward(const std::string& id, const std::string& begin,
+                                   const std::string& end) {
+        Server::Data::ConnectReward reward;
+        reward.id = id;
+        reward.begin = begin;
+        reward.end = end;
+        reward.cash = 100;
+        ServerData::singleton().connectReward = {{reward.id, reward}};
+    }
+
     // The local backend with one message of 50 coins for this device, signed in.
     void Serve(const std::string& fault = "none") {
         std::string seed = dataDir + "/seed.json";
@@ -198,12 +209,7 @@ TEST_P(ConnectRewardTest, BecomesALocalGiftOnceInsideItsWindow) {
 }
 
 TEST_F(InboxDataTest, AConnectRewardsMarkIsOnDiskBeforeItsGift) {
-    Server::Data::ConnectReward reward;
-    reward.id = "cr_winter";
-    reward.begin = "2026-12-01 00:00:00";
-    reward.end = "2026-12-31 00:00:00";
-    reward.cash = 100;
-    ServerData::singleton().connectReward = {{reward.id, reward}};
+    OfferConnectReward("cr_winter", "2026-12-01 00:00:00", "2026-12-31 00:00:00");
     App::AppCommon::SetConnectRewardMsg();
     std::ifstream prefs(dataDir + "/prefs.json");
     std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
@@ -214,12 +220,7 @@ TEST_F(InboxDataTest, AConnectRewardsMarkIsOnDiskBeforeItsGift) {
 }
 
 TEST_F(InboxDataTest, AConnectRewardWaitsWhileALocalGiftHoldsItsId) {
-    Server::Data::ConnectReward reward;
-    reward.id = "1";
-    reward.begin = "2026-12-01 00:00:00";
-    reward.end = "2026-12-31 00:00:00";
-    reward.cash = 100;
-    ServerData::singleton().connectReward = {{reward.id, reward}};
+    OfferConnectReward("1", "2026-12-01 00:00:00", "2026-12-31 00:00:00");
     Message local;
     local.id = "1";
     local.type = int32_t(Message::EType::REWARD_ATTEND);
@@ -236,12 +237,7 @@ TEST_F(InboxDataTest, AConnectRewardWaitsWhileALocalGiftHoldsItsId) {
 }
 
 TEST_F(InboxDataTest, MarksOfRewardsThatHaveEndedAreDropped) {
-    Server::Data::ConnectReward reward;
-    reward.id = "cr_autumn";
-    reward.begin = "2026-10-01 00:00:00";
-    reward.end = "2026-11-01 00:00:00";
-    reward.cash = 100;
-    ServerData::singleton().connectReward = {{reward.id, reward}};
+    OfferConnectReward("cr_autumn", "2026-10-01 00:00:00", "2026-11-01 00:00:00");
     Platform::PlayerPrefs::SetInt("cr_autumn", 1);
     App::AppCommon::SetConnectRewardMsg();
     EXPECT_FALSE(Platform::PlayerPrefs::HasKey("cr_autumn"));

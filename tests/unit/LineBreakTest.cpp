@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "TextLines.h"
 #include "platform/Text.h"
 #include "platform/Utf8.h"
 #include "platform/text/LineBreaks.h"
@@ -16,13 +17,6 @@ using namespace Platform;
 using namespace Platform::Sdl;
 
 namespace {
-
-std::u32string Decode(std::string_view utf8) {
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();)
-        out += Utf8::Decode(utf8, i);
-    return out;
-}
 
 // The text with "|" wherever a line may start.
 std::string Marked(const std::u32string& text, const std::vector<bool>& allowed) {
@@ -70,15 +64,6 @@ TEST(LineBreakRulesTest, OpportunitiesFollowUax14WithTheGamesTailorings) {
         std::u32string text = Decode(plain);
         EXPECT_EQ(Marked(text, LineBreakOpportunities(text, c.language)), c.marked);
     }
-}
-
-std::string LineText(const TextLine& line) {
-    std::string s;
-    for (auto& run : line.runs)
-        s += run.utf8;
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 class TextWrapTest : public EngineFixture {

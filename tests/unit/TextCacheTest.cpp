@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "EngineFixture.h"
+#include "TextLines.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -18,29 +19,6 @@ using namespace Platform;
 using namespace Platform::Sdl;
 
 namespace {
-
-std::u32string Decode(const std::string& utf8) {
-    std::u32string out;
-    for (size_t i = 0; i < utf8.size();) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        char32_t cp = extra ? c & (0x3F >> extra) : c;
-        for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (utf8[i + k] & 0x3F);
-        out += cp;
-        i += extra + 1;
-    }
-    return out;
-}
-
-std::string LineText(const TextLine& line) {
-    std::string s;
-    for (auto& run : line.runs)
-        s += run.utf8;
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 class TextTest : public EngineFixture {
 protected:

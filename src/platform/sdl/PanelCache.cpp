@@ -78,11 +78,7 @@ SDL_Texture* PanelCache::Make(const Key& key) {
 }
 
 void PanelCache::EndFrame() {
-    for (auto it = entries_.begin(); it != entries_.end();)
-        if (!it->second.texture && it->second.lastDrawn < frame_)
-            it = entries_.erase(it);
-        else
-            ++it;
+    ForgetUnmade(entries_, frame_);
     FitBudget(entries_, pixels_, budget_, frame_);
     ++frame_;
 }

@@ -38,4 +38,14 @@ template <class Map> void FitBudget(Map& entries, size_t& pixels, size_t budget,
     }
 }
 
+// Drops the entries that hold no texture (a key seen once, kept so that a second sighting
+// makes it) and were not drawn in frame `current`.
+template <class Map> void ForgetUnmade(Map& entries, int64_t current) {
+    for (auto it = entries.begin(); it != entries.end();)
+        if (!it->second.texture && it->second.lastDrawn < current)
+            it = entries.erase(it);
+        else
+            ++it;
+}
+
 } // namespace Platform::Sdl

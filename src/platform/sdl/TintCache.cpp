@@ -171,11 +171,7 @@ void TintCache::Forget(SDL_Texture* source) {
 }
 
 void TintCache::EndFrame() {
-    for (auto it = entries_.begin(); it != entries_.end();)
-        if (!it->second.texture && it->second.lastDrawn < frame_)
-            it = entries_.erase(it);
-        else
-            ++it;
+    ForgetUnmade(entries_, frame_);
     FitBudget(entries_, pixels_, budget_, frame_);
     ++frame_;
 }

@@ -116,7 +116,9 @@ run_case() {
     case $action in
     idle) sleep "$seconds" ;;
     drag-grid) drag "$wid" 120 760 600 760 "$seconds" ;;
-    drag-select) drag "$wid" 360 950 360 450 "$seconds" ;;
+    # The list opens at its end (today at the bottom), so the finger moves down first: every
+    # move then scrolls it, as every move redraws the bare window.
+    drag-select) drag "$wid" 360 450 360 950 "$seconds" ;;
     esac
     after=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
     to=$(now_ns)

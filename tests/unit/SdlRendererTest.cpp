@@ -684,6 +684,19 @@ TEST_F(RendererTest, ChangedRectanglesAndCachedRowsShowWhatAWholeFrameShows) {
         row->anchoredPosition.y += 5;
     Draw();
     EXPECT_LT(renderer->drawCalls(), 40);
+    // A row that shows again what it showed before (a recycled row scrolled back) is copied
+    // from its earlier drawing, and that drawing is what a whole frame shows.
+    labels[2]->SetText("Day 31");
+    Draw();
+    int64_t redrawn = renderer->drawCalls();
+    labels[2]->SetText("Day 3");
+    Draw();
+    EXPECT_LT(renderer->drawCalls(), redrawn);
+    EXPECT_LE(renderer->drawCalls(), 2);
+    setCached(false);
+    reference->Draw(*engine);
+    setCached(true);
+    EXPECT_LE(LargestDifference(target, whole), 3);
 
     reference.reset();
     SDL_DestroyRenderer(wholeSdl);

@@ -215,6 +215,8 @@ TEST_F(TextTest, OnlyALabelThatChangedIsRasterisedAgain) {
         };
         const Change changes[] = {
             {"text", [&] { labels[0]->SetText("Coins!"); }, 1},
+            // What a label showed before comes back without rasterising (a recycled row).
+            {"text back as before", [&] { labels[0]->SetText("Coins"); }, 0},
             {"size", [&] { labels[2]->fontSize = 40; }, 1},
             {"font", [&] { labels[2]->font = "bold"; }, 1},
             {"wrap width",

@@ -130,15 +130,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fo
 SdlRenderer::~SdlRenderer() {
     for (auto& [path, sprite] : sprites_)
         if (sprite.texture) SDL_DestroyTexture(sprite.texture);
-    for (auto& [node, layer] : layers_)
+    for (auto& [id, layer] : layers_)
         if (layer.texture) SDL_DestroyTexture(layer.texture);
 }
 SDL_Rect SdlRenderer::Covers(const Command& command) {
-    bool solid = command.kind == Command::Kind::Fill ||
-                 (command.kind == Command::Kind::Copy && command.opaque);
-    if (!solid || command.color[3] != 255) return {0, 0, 0, 0};
+    if (command.color[3] != 255 || command.kind == Command::Kind::Quad) return {0, 0, 0, 0};
     const Rect& d = command.dst;
-    return {int(d.x), int(d.y), int(d.w), int(d.h)};
+    if (command.kind == Command::Kind::Fill || command.opaque)
+        return {int(d.x), int(d.y), int(d.w), int(d.h)};
+    if (command.cornerSide < 0) return {0, 0, 0, 0};
+    // An upright shape is solid but for the squares at its corners: of the two bands between
+    // them, the larger (across a tall panel, down a wide card).
+    constexpr int kBorder = ShapeCache::kBorder;
+    int c = command.cornerSide;
+    int x = int(d.x) + kBorder, y = int(d.y) + kBorder;
+    int w = int(d.w) - 2 * kBorder, h = int(d.h) - 2 * kBorder;
+    SDL_Rect across{x, y + c, w, std::max(0, h - 2 * c)};
+    SDL_Rect down{x + c, y, std::max(0, w - 2 * c), h};
+    return Area(across) >= Area(down) ? across : down;
 }
 
 SDL_Rect SdlRenderer::Bounds(const Command& command) {
@@ -163,6 +172,29 @@ void SdlRenderer::Offset(Command& command, float dx, float dy) {
         p = {p.x + dx, p.y + dy};
 }
 
+size_t SdlRenderer::LayerHash(const std::vector<Command>& commands,
+                              const std::array<uint8_t, 4>& background, int width, int height) {
+    size_t h = 1469598103934665603u;
+    auto mix = [&h](auto value) { h = (h ^ std::hash<decltype(value)>()(value)) * 1099511628211u; };
+    auto color = [&](const std::array<uint8_t, 4>& c) {
+        mix(uint32_t(c[0]) << 24 | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3]);
+    };
+    color(background);
+    mix(width);
+    mix(height);
+    for (const Command& c : commands) {
+        mix(int(c.kind));
+        mix(static_cast<const void*>(c.texture));
+        color(c.color);
+        mix(c.flip * 4 + c.quarterTurns);
+        for (float v : {c.src.x, c.src.y, c.src.w, c.src.h, c.dst.x, c.dst.y, c.dst.w, c.dst.h})
+            mix(v);
+        for (const Vec2& p : c.corners)
+            mix(p.x), mix(p.y);
+    }
+    return h;
+}
+
 bool SdlRenderer::Prepare(Core::EngineCore& engine) {
     return Prepare(*engine.root(), engine.canvasSize(), engine.canvasScale());
 }
@@ -180,6 +212,8 @@ bool SdlRenderer::Prepare(const Node& root, Vec2 canvasSize, float scale) {
     shapes_.EndFrame();
     panels_.EndFrame();
     FitBudget(layers_, layerPixels_, kLayerPixelBudget, frame_);
+    lastNodeLayers_.swap(nodeLayers_);
+    nodeLayers_.clear();
     return target_ != renderedTarget_ || commands_ != rendered_;
 }
 
@@ -323,7 +357,7 @@ bool SdlRenderer::AddPanel(const Sprite& sprite, float border, const std::array<
                                       x[3] - x[2], y[1] - y[0], y[3] - y[2]});
     if (!panel) return false;
     if (panels_.MakeCount() != made) {
-        tints_.Forget(panel);
+        NewTexture(panel);
         freshTexture_ = true;
     }
     // An empty middle slice leaves a hole in an opaque sprite's panel.
@@ -342,7 +376,7 @@ void SdlRenderer::AddText(const Text& text, const Node& node, const Affine& m, C
     int64_t rasterized = text_.RasterizeCount();
     const TextCache::Label& label = text_.Get(text, text.wrap ? r.w * scale_ : 0, scale_);
     if (text_.RasterizeCount() != rasterized) {
-        tints_.Forget(label.texture);
+        NewTexture(label.texture);
         freshTexture_ = true;
     }
     if (!label.texture) {
@@ -436,7 +470,7 @@ const CachedTexture& SdlRenderer::ShapeMask(int width, int height, float radius,
     int64_t rasterized = shapes_.RasterizeCount();
     const CachedTexture& mask = shapes_.Get(width, height, radius, degrees);
     if (shapes_.RasterizeCount() != rasterized) {
-        tints_.Forget(mask.texture);
+        NewTexture(mask.texture);
         freshTexture_ = true;
     }
     return mask;
@@ -474,10 +508,9 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
     std::swap(commands_, layerScratch_);
     toScreen_ = screen;
     if (layerScratch_.empty()) return true;
-    // New pixels behind a texture redraw the layer once; its commands are compared without.
-    bool fresh = false;
+    // A texture with new pixels has already dropped the drawings made of its old ones.
     for (Command& command : layerScratch_)
-        fresh = std::exchange(command.fresh, false) || fresh;
+        command.fresh = false;
 
     SDL_Rect box = Bounds(layerScratch_[0]);
     for (const Command& command : layerScratch_)
@@ -485,11 +518,9 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
     for (Command& command : layerScratch_)
         Offset(command, -float(box.x), -float(box.y));
     auto ground = Tinted(background).color;
-    Layer& layer = layers_[&node];
-    layer.lastDrawn = frame_;
-    SDL_Texture* texture = LayerTexture(layer, box.w, box.h, ground[3] == 255);
     float x = std::round(corner.x) + float(box.x), y = std::round(corner.y) + float(box.y);
-    if (!texture) {
+    Layer* layer = LayerShowing(node, box.w, box.h, ground);
+    if (!layer) {
         // No texture to spare: the subtree is listed as usual.
         for (Command& command : layerScratch_) {
             Offset(command, x, y);
@@ -498,21 +529,52 @@ bool SdlRenderer::AddLayer(const Node& node, float alpha, Color background) {
         }
         return true;
     }
-    if (fresh || layer.stale || layer.background != ground || layer.commands != layerScratch_) {
-        layer.commands.swap(layerScratch_);
-        layer.background = ground;
-        layer.stale = true;
-        layer.version = ++layerRenders_;
-    }
     Command copy = Tinted({1, 1, 1, alpha});
     copy.kind = Command::Kind::Copy;
-    copy.texture = texture;
+    copy.texture = layer->texture;
     copy.src = {0, 0, float(box.w), float(box.h)};
     copy.dst = {x, y, float(box.w), float(box.h)};
-    copy.version = layer.version;
+    copy.version = layer->version;
     copy.opaque = ground[3] == 255;
     commands_.push_back(copy);
     return true;
+}
+
+SdlRenderer::Layer* SdlRenderer::LayerShowing(const Node& node, int width, int height,
+                                              const std::array<uint8_t, 4>& ground) {
+    size_t hash = LayerHash(layerScratch_, ground, width, height);
+    auto shown = [&](uint32_t id, Layer& layer) {
+        layer.lastDrawn = frame_;
+        nodeLayers_[&node] = id;
+        return &layer;
+    };
+    for (auto& [id, layer] : layers_)
+        if (layer.hash == hash && layer.width == width && layer.height == height &&
+            layer.background == ground && layer.commands == layerScratch_)
+            return shown(id, layer);
+    // A subtree that changed in the last frame too (an animation) is drawn again over its
+    // drawing of then; one that held still keeps its drawing for when it shows that again. A
+    // drawing another node showed in this frame is left to it.
+    auto own = layers_.end();
+    if (auto last = lastNodeLayers_.find(&node); last != lastNodeLayers_.end()) {
+        own = layers_.find(last->second);
+        if (own != layers_.end() &&
+            (own->second.made != frame_ - 1 || own->second.lastDrawn == frame_))
+            own = layers_.end();
+    }
+    uint32_t id = own != layers_.end() ? own->first : ++layersMade_;
+    Layer& layer = layers_[id];
+    if (!LayerTexture(layer, width, height, ground[3] == 255)) {
+        layers_.erase(id);
+        return nullptr;
+    }
+    layer.commands.swap(layerScratch_);
+    layer.background = ground;
+    layer.hash = hash;
+    layer.made = frame_;
+    layer.stale = true;
+    layer.version = ++layerRenders_;
+    return shown(id, layer);
 }
 
 SDL_Texture* SdlRenderer::LayerTexture(Layer& layer, int width, int height, bool opaque) {
@@ -537,10 +599,26 @@ SDL_Texture* SdlRenderer::LayerTexture(Layer& layer, int width, int height, bool
     return layer.texture;
 }
 
+void SdlRenderer::NewTexture(SDL_Texture* texture) {
+    tints_.Forget(texture);
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        const auto& commands = it->second.commands;
+        bool uses = std::any_of(commands.begin(), commands.end(),
+                                [texture](const Command& c) { return c.texture == texture; });
+        if (!uses) {
+            ++it;
+            continue;
+        }
+        layerPixels_ -= it->second.Pixels();
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = layers_.erase(it);
+    }
+}
+
 void SdlRenderer::RenderLayers() {
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     std::vector<uint32_t> pixels;
-    for (auto& [node, layer] : layers_) {
+    for (auto& [id, layer] : layers_) {
         if (!layer.stale || layer.lastDrawn != frame_ || !layer.texture) continue;
         layer.stale = false;
         tints_.Forget(layer.texture);
@@ -656,7 +734,36 @@ bool SdlRenderer::FindDamage() {
         area += Area(r);
     damage_ = std::move(covered);
     damage_.insert(damage_.end(), rest.begin(), rest.end());
+    SplitAtCovers();
     return double(area) <= kMaxDamageShare * double(Area(screen));
+}
+
+void SdlRenderer::SplitAtCovers() {
+    // A rectangle that an opaque command above its first shown one covers in good part is
+    // drawn in two: that part from the command up, the rest around it as before (a row that
+    // leaves the list under the panel's rounded foot draws the panel, not the screen below).
+    constexpr size_t kMaxPieces = 2 * kMaxDamageRects;
+    std::vector<SDL_Rect> pending;
+    pending.swap(damage_);
+    while (!pending.empty()) {
+        SDL_Rect rect = pending.back();
+        pending.pop_back();
+        bool covered = false;
+        size_t first = FirstShown(rect, covered);
+        SDL_Rect part{0, 0, 0, 0};
+        for (size_t i = commands_.size();
+             i-- > first + 1 && damage_.size() + pending.size() < kMaxPieces;) {
+            SDL_Rect cover = Covers(commands_[i]);
+            if (SDL_IntersectRect(&cover, &rect, &part) && 2 * Area(part) >= Area(rect)) break;
+            part = {0, 0, 0, 0};
+        }
+        if (Area(part) == 0) {
+            damage_.push_back(rect);
+            continue;
+        }
+        damage_.push_back(part);
+        SubtractRect(rect, part, pending);
+    }
 }
 
 void SdlRenderer::RenderCommand(const Command& command) {
@@ -671,6 +778,7 @@ void SdlRenderer::RenderCommand(const Command& command) {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         } else if (SDL_Texture* solid = tints_.Solid(int(d.w), int(d.h), command.color)) {
             SDL_SetTextureAlphaMod(solid, a);
+            SDL_SetTextureBlendMode(solid, SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(renderer_, solid, nullptr, &dst);
             return;
         } else {
@@ -757,6 +865,10 @@ bool SdlRenderer::RenderInParts(const Command& command, SDL_Texture* tinted) {
     SDL_SetTextureColorMod(tinted, 255, 255, 255);
     SDL_SetTextureAlphaMod(tinted, 255);
     SDL_SetTextureAlphaMod(solid, command.color[3]);
+    // The solid has no alpha channel: at full alpha it is copied, which a software renderer
+    // does many times faster than a blend (SDL blends such a texture pixel by pixel).
+    SDL_SetTextureBlendMode(solid,
+                            command.color[3] == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     int x0 = int(command.dst.x) + kBorder, y0 = int(command.dst.y) + kBorder;
     // A rectangle of the shape (its own pixels, top-left origin), from the solid or the copy.
     auto draw = [&](SDL_Texture* texture, int left, int top, int right, int bottom) {
@@ -837,7 +949,7 @@ const SdlRenderer::Sprite* SdlRenderer::LoadSprite(const std::string& path) {
             sprite.height = surface->h;
             SDL_FreeSurface(surface);
             if (sprite.texture) {
-                tints_.Forget(sprite.texture);
+                NewTexture(sprite.texture);
                 SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
             }

@@ -99,28 +99,45 @@ private:
         bool fresh = false; // its texture was rasterised in this frame
         bool operator==(const Command&) const = default;
     };
-    // A subtree drawn into a texture of its own; commands in the texture's pixels.
+    // A drawing of a cached subtree in a texture of its own; commands in the texture's pixels.
+    // Drawings are kept by what they show, not by whose they are, so that a recycled list row
+    // scrolled back to an item it showed before is copied, not drawn anew.
     struct Layer : CachedTexture {
         std::vector<Command> commands;
         bool opaque = false;                 // kept in the target's format, without alpha
         std::array<uint8_t, 4> background{}; // RGBA; opaque makes the texture opaque
-        uint32_t version = 0;
-        bool stale = true; // its texture must be drawn again before the frame
+        size_t hash = 0;                     // of the commands, the background and the size
+        uint32_t version = 0;                // tells every drawing of every layer apart
+        int64_t made = 0;                    // the frame its commands were set in
+        bool stale = true;                   // its texture must be drawn again before the frame
     };
     static Command Tinted(Color color);             // a Fill until told otherwise
     static SDL_Rect Bounds(const Command& command); // the target pixels it may touch
     // The target pixels it covers wholly, or an empty rectangle: an opaque copy or fill.
     static SDL_Rect Covers(const Command& command);
     static void Offset(Command& command, float dx, float dy);
+    static size_t LayerHash(const std::vector<Command>& commands,
+                            const std::array<uint8_t, 4>& background, int width, int height);
     void AddNode(const Node& node, float alpha);
     // Lists node's subtree as one copy of its layer; false when it cannot be cached (turned or
     // flipped), and the subtree is then listed as usual.
     bool AddLayer(const Node& node, float alpha, Color background);
+    // The drawing that shows the subtree just listed (layerScratch_, width x height pixels on
+    // ground) for node: one that shows the same, or one drawn for it now; null when no texture
+    // can be made.
+    Layer* LayerShowing(const Node& node, int width, int height,
+                        const std::array<uint8_t, 4>& ground);
     SDL_Texture* LayerTexture(Layer& layer, int width, int height, bool opaque);
+    // A texture was just made, perhaps where an old one was: tinted copies and drawings made
+    // of the old one's pixels go.
+    void NewTexture(SDL_Texture* texture);
     void RenderLayers();
     // Where the prepared frame differs from the rendered one, as a few rectangles; false when
     // that is most of the target, which is then drawn whole.
     bool FindDamage();
+    // Cuts the damage rectangles where opaque commands cover them, so that each part is drawn
+    // from the highest command that covers it.
+    void SplitAtCovers();
     // The first command that shows within rect: the last that covers all of it, or the first.
     size_t FirstShown(const SDL_Rect& rect, bool& covered) const;
     // Draws the prepared frame within rect, from the first command that shows there.
@@ -159,10 +176,13 @@ private:
     std::vector<Command> commands_, rendered_;        // reused, so a frame allocates nothing
     std::array<int, 2> target_{}, renderedTarget_{};
     bool freshTexture_ = false; // the texture of the next command was just rasterised
-    std::unordered_map<const Node*, Layer> layers_;
+    std::unordered_map<uint32_t, Layer> layers_; // by a number given when made
+    uint32_t layersMade_ = 0;
+    // The drawing each cached node showed in this frame, and in the last.
+    std::unordered_map<const Node*, uint32_t> nodeLayers_, lastNodeLayers_;
     std::vector<Command> layerScratch_;
     size_t layerPixels_ = 0;
-    uint32_t layerRenders_ = 0; // tells every drawing of every layer apart
+    uint32_t layerRenders_ = 0;
     bool inLayer_ = false;
     int64_t frame_ = 0;
     bool keepsPixels_ = false, invalid_ = true, drewAll_ = true;

@@ -16,6 +16,8 @@ namespace {
 constexpr int64_t kIdleFrames = 300; // about five seconds at 60 frames per second
 constexpr int64_t kSweepEveryFrames = 60;
 constexpr size_t kMaxLabels = 1024;
+// Labels put aside when their Text changed (a counter that ticks puts one aside a frame).
+constexpr size_t kMaxRetired = 256;
 
 // Source-over of a non-premultiplied ARGB surface onto another. SDL's own blend darkens glyph
 // edges that land on transparent pixels, which shows as grey fringes once the label is blended
@@ -87,6 +89,8 @@ TextCache::TextCache(SDL_Renderer* renderer, std::shared_ptr<FontLibrary> fonts)
 TextCache::~TextCache() {
     for (auto& [text, entry] : entries_)
         Release(entry);
+    for (Entry& entry : retired_)
+        Release(entry);
 }
 
 bool TextCache::Matches(const Entry& entry, const Key& key) {
@@ -104,10 +108,30 @@ const TextCache::Label& TextCache::Get(const Text& text, float wrapWidth, float 
     Entry& entry = it->second;
     entry.lastDrawn = frame_;
     if (added || !Matches(entry, key)) {
-        entry.key = std::move(key);
-        Rasterize(entry);
+        Retire(entry);
+        if (!Reclaim(entry, key)) {
+            entry.key = std::move(key);
+            Rasterize(entry);
+        }
     }
     return entry.label;
+}
+
+void TextCache::Retire(Entry& entry) {
+    if (!entry.label.texture) return;
+    retired_.push_back(std::move(entry));
+    entry.label = Label{};
+}
+
+bool TextCache::Reclaim(Entry& entry, const Key& key) {
+    auto it = std::find_if(retired_.begin(), retired_.end(),
+                           [&key](const Entry& old) { return Matches(old, key); });
+    if (it == retired_.end()) return false;
+    int64_t lastDrawn = entry.lastDrawn;
+    entry = std::move(*it);
+    entry.lastDrawn = lastDrawn;
+    retired_.erase(it);
+    return true;
 }
 
 void TextCache::Rasterize(Entry& entry) {
@@ -138,10 +162,25 @@ void TextCache::Release(Entry& entry) {
 
 void TextCache::EndFrame() {
     ++frame_;
-    if (frame_ % kSweepEveryFrames == 0 || entries_.size() > kMaxLabels) Evict();
+    if (frame_ % kSweepEveryFrames == 0 || entries_.size() > kMaxLabels ||
+        retired_.size() > kMaxRetired)
+        Evict();
 }
 
 void TextCache::Evict() {
+    // Labels put aside go first: those idle for a while, then the oldest past the bound.
+    std::erase_if(retired_, [this](Entry& entry) {
+        bool old = entry.lastDrawn < frame_ - kIdleFrames;
+        if (old) Release(entry);
+        return old;
+    });
+    if (retired_.size() > kMaxRetired) {
+        std::sort(retired_.begin(), retired_.end(),
+                  [](const Entry& a, const Entry& b) { return a.lastDrawn > b.lastDrawn; });
+        for (size_t i = kMaxRetired; i < retired_.size(); ++i)
+            Release(retired_[i]);
+        retired_.resize(kMaxRetired);
+    }
     auto dropOlderThan = [&](int64_t lastDrawn) {
         for (auto it = entries_.begin(); it != entries_.end();) {
             if (it->second.lastDrawn < lastDrawn) {

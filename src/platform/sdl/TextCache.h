@@ -1,12 +1,15 @@
 #pragma once
 // Rasterised text labels kept as textures: a label is rasterised again only when what it shows
 // changes (text, font, size, wrap width, pixel scale, or its colour when markup bakes colours
-// in); labels not drawn for a while are dropped.
+// in), and what it showed before is kept a while, so that a recycled list row that shows an
+// item again gets back the very texture it had (and the renderer's cached drawing of the row
+// with it); labels not drawn for a while are dropped.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Text.h"
@@ -54,6 +57,10 @@ private:
         int64_t lastDrawn = 0;
     };
     static bool Matches(const Entry& entry, const Key& key);
+    // Puts entry's label aside, for a Text that shows the same again.
+    void Retire(Entry& entry);
+    // Gives entry a label put aside for key; false when there is none.
+    bool Reclaim(Entry& entry, const Key& key);
     void Rasterize(Entry& entry);
     void Release(Entry& entry);
     void Evict();
@@ -61,6 +68,7 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<FontLibrary> fonts_;
     std::unordered_map<const Text*, Entry> entries_;
+    std::vector<Entry> retired_; // labels a Text showed before it changed
     int64_t frame_ = 0;
     int64_t rasterizeCount_ = 0;
 };

@@ -11,6 +11,7 @@ skips them; with a screenshot of the title and of a stage mid-play in each marke
 
 import argparse
 import asyncio
+import json
 import os
 import shutil
 import sys
@@ -20,6 +21,13 @@ from browser import Failure, Phone, Site, level_file, wait_for_title, word_paths
 MARKETS = ("global", "korea", "japan")
 JOURNAL = "findlet.journal:"
 RECORD_FILE = "dQBzAGUAcgBfAGQAYQB0AGEA"
+# Journal entries (by file name) that the start must skip.
+UNREADABLE = {
+    RECORD_FILE: "v1 file 9999\nAAAA",  # cut off
+    "../outside": "v1 file 1\nx",  # names no file of the data folder
+    "notes": "v1 file 1\n\u0100",  # holds a character that is no byte
+    "old": "v0 12 bytes",  # of no format this game writes
+}
 
 
 async def popups(phone):
@@ -134,18 +142,18 @@ async def run(args):
         await phone.close()
 
         # A player's first visit alone must leave what the next start needs offline. Its
-        # journal holds what no save writes: a cut-off record and a name outside the folder.
+        # journal holds only entries that no save writes, each skipped.
         phone = await Phone().open(args.chromium)
         await phone.call("Page.navigate", {"url": site.url + "icon-192.png"})
         await phone.wait_for("the site's origin", lambda: phone.evaluate(
-            f"localStorage.setItem('{JOURNAL + RECORD_FILE}', 'v1 file 9999\\nAAAA');"
-            f"localStorage.setItem('{JOURNAL}../outside', 'v1 file 1\\nx'); true"))
+            "".join(f"localStorage.setItem({json.dumps(JOURNAL + name)}, {json.dumps(value)});"
+                    for name, value in UNREADABLE.items()) + "true"))
         await phone.call("Page.navigate", {"url": site.url + "?market=japan"})
         await wait_for_title(phone)
         skipped = await phone.wait_for("the skipped entries in the game's log",
-                                       lambda: logged_skips(phone), 10)
-        checks.expect(skipped == 2 and (await phone.record())["cash"] > 0,
-                      f"a journal with {skipped} unreadable entries is skipped and the game starts "
+                                       lambda: logged_skips(phone, len(UNREADABLE)), 10)
+        checks.expect(skipped == len(UNREADABLE) and (await phone.record())["cash"] > 0,
+                      f"a journal of {skipped} unreadable entries is skipped and the game starts "
                       "a new player")
         await phone.wait_for("the first visit's levels in the cache", lambda: phone.evaluate(
             "caches.keys().then((names) => names.length && caches.open(names[0]))"
@@ -170,11 +178,12 @@ async def journal_empty(phone):
         f"Object.keys(localStorage).every((k) => !k.startsWith('{JOURNAL}'))")
 
 
-async def logged_skips(phone):
-    """How many unreadable journal entries the game's log reported."""
-    return sum(1 for e in phone.events if e.get("method") == "Runtime.consoleAPICalled"
-               for a in e["params"]["args"]
-               if "findlet: error:" in str(a.get("value")) and "was skipped" in str(a.get("value")))
+async def logged_skips(phone, expected):
+    """How many unreadable journal entries the game's log reported, once they are all there."""
+    count = sum(1 for e in phone.events if e.get("method") == "Runtime.consoleAPICalled"
+                for a in e["params"]["args"]
+                if "findlet: error:" in str(a.get("value")) and "was skipped" in str(a.get("value")))
+    return count if count >= expected else None
 
 
 async def fewer_popups(phone, count):

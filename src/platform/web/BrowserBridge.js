@@ -73,7 +73,7 @@ mergeInto(LibraryManager.library, {
   $FindletStorage: {
     prefix: 'findlet.journal:',
     // A longer file is not journalled and relies on IndexedDB's copy alone, so the journal never
-    // takes localStorage's few megabytes; the player record is a few kilobytes.
+    // takes localStorage's few megabytes; the player record is about 17 KB.
     limit: 1 << 20,
     serial: 0,
     pending: {},    // journal key -> serial of its entry, until a copy carries it

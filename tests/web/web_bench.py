@@ -61,7 +61,8 @@ def desktop_record_bytes(findlet):
 
 
 # Times each file a save point writes, from opening its temporary file to the copy it starts,
-# and the journal's part of that; kept in saveTimes.
+# and the journal's part of that; kept in saveTimes. The page's clock counts in steps of 0.1 ms,
+# hence medians of many saves.
 SAVE_PROBES = """(() => {
   const storage = Module.findletStorage, open = FS.open, written = storage.written,
         copy = storage.copy;
@@ -96,7 +97,7 @@ def command(name, *args):
 
 async def save_figures(phone):
     """A reward popup closed by a tap, a save point, alternately with the journal and without it
-    (every file past its bound): the record's timings of each kind and its size."""
+    (every file past its bound): the record's timings of each kind, each with its size."""
     bound = await phone.evaluate("Module.findletStorage.limit")
     await phone.evaluate(SAVE_PROBES)
     times = {"journalled": [], "bare": []}
@@ -152,9 +153,7 @@ async def web_figures(args):
         await asyncio.sleep(2)  # the worker's cache fills from the revalidated downloads
         cached = [await navigate_to_title(phone, url) for _ in range(3)]
         saves = await save_figures(phone)
-        error = await phone.evaluate(
-            f"Module.ccall('findlet_probe_command', 'string', ['string', 'string'], "
-            f"['level', JSON.stringify(['{LEVEL}', '12'])])")
+        error = await phone.evaluate(command("level", LEVEL, "12"))
         if error != "null":
             raise SystemExit(f"the 12 x 12 level did not open: {error}")
         await asyncio.sleep(3)

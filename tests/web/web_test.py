@@ -104,8 +104,8 @@ async def run(args):
         checks.expect(await phone.evaluate("location.href") == page,
                       "back closed the top dialog and stayed on the page")
 
-        checks.expect(await phone.evaluate(f"localStorage.getItem('{JOURNAL + RECORD_FILE}') !== null"),
-                      "the saved record is in the journal")
+        held = await phone.evaluate(f"localStorage.getItem('{JOURNAL + RECORD_FILE}') !== null")
+        checks.expect(held, "the saved record is in the journal")
         record = await phone.record()
         await phone.call("Page.reload")
         await asyncio.sleep(0.5)
@@ -180,9 +180,9 @@ async def journal_empty(phone):
 
 async def logged_skips(phone, expected):
     """How many unreadable journal entries the game's log reported, once they are all there."""
-    count = sum(1 for e in phone.events if e.get("method") == "Runtime.consoleAPICalled"
-                for a in e["params"]["args"]
-                if "findlet: error:" in str(a.get("value")) and "was skipped" in str(a.get("value")))
+    lines = [str(a.get("value")) for e in phone.events
+             if e.get("method") == "Runtime.consoleAPICalled" for a in e["params"]["args"]]
+    count = sum(1 for line in lines if "findlet: error:" in line and "was skipped" in line)
     return count if count >= expected else None
 
 

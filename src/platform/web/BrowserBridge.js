@@ -176,7 +176,8 @@ mergeInto(LibraryManager.library, {
       if (Object.keys(storage.pending).length) storage.copy();
     },
     apply: function (folder, name, value) {
-      if (name.split('/').some(function (part) { return part === '' || part === '.' || part === '..'; }))
+      var outside = function (part) { return part === '' || part === '.' || part === '..'; };
+      if (name.split('/').some(outside))
         throw new Error('its name is not one of a file in the data folder');
       var path = folder + '/' + name;
       if (value === 'v1 removed') {

@@ -62,7 +62,7 @@ def desktop_record_bytes(findlet):
 
 # Times each file a save point writes, from opening its temporary file to the copy it starts,
 # and the journal's part of that; kept in saveTimes. The page's clock counts in steps of 0.1 ms,
-# hence medians of many saves.
+# hence means of many saves.
 SAVE_PROBES = """(() => {
   const storage = Module.findletStorage, open = FS.open, written = storage.written,
         copy = storage.copy;
@@ -211,9 +211,9 @@ def main():
     print("== web (headless Chromium, phone 412 x 915 at 2.6, loopback) beside the desktop build")
     for name, web, desktop in rows:
         print(f"{name:40} web {web:38} desktop {desktop}")
-    print(f"{'a save point writing the record':40} web {statistics.median(journalled):.2f} ms "
-          f"with its journal (the journal {statistics.median(journal):.2f} ms), "
-          f"{statistics.median(bare):.2f} ms without; medians of {len(journalled)} and "
+    print(f"{'a save point writing the record':40} web {statistics.fmean(journalled):.2f} ms "
+          f"with its journal (the journal {statistics.fmean(journal):.2f} ms), "
+          f"{statistics.fmean(bare):.2f} ms without; means of {len(journalled)} and "
           f"{len(bare)} alternating saves, slowest {max(journalled):.2f} and {max(bare):.2f} ms")
     return 0
 

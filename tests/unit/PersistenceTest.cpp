@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 #include "EngineFixture.h"
@@ -244,11 +245,15 @@ TEST_F(PersistenceTest, LogsLeaveTheLastSpaceOfTheFolderToTheRecord) {
     EXPECT_EQ(FileSystem::ReadFile(dataDir + "/log.txt"), "short\n");
 }
 
-// The browser copies the data folder to its storage when it hears of a change: every write,
-// append and removal that took effect is told, and nothing that failed.
-TEST_F(PersistenceTest, CommittedFilesAreToldAndFailedWritesAreNot) {
-    std::vector<std::string> told;
-    Core::SetFileCommitObserver([&](const std::string& path) { told.push_back(path); });
+// The browser copies the data folder to its storage when it hears of a change, and keeps a whole
+// write's bytes at once: every write (with its bytes), append and removal that took effect is
+// told with its kind, and nothing that failed.
+TEST_F(PersistenceTest, CommittedFilesAreToldWithTheirKindAndFailedWritesAreNot) {
+    using Change = Core::FileChange;
+    std::vector<std::tuple<std::string, Change, std::string>> told;
+    Core::SetFileCommitObserver([&](const Core::FileCommit& commit) {
+        told.emplace_back(commit.path, commit.change, std::string(commit.bytes));
+    });
     std::string record = dataDir + "/record", log = dataDir + "/log.txt";
     EXPECT_TRUE(FileSystem::WriteFileAtomic(record, "saved"));
     EXPECT_TRUE(FileSystem::AppendToLog(log, "line\n", 1024));
@@ -258,7 +263,10 @@ TEST_F(PersistenceTest, CommittedFilesAreToldAndFailedWritesAreNot) {
     EXPECT_FALSE(FileSystem::AppendToLog(dataDir + "/folder", "refused", 1024));
     EXPECT_FALSE(FileSystem::Remove(record));
     Core::SetFileCommitObserver({});
-    EXPECT_EQ(told, (std::vector<std::string>{record, log, record}));
+    using Told = std::tuple<std::string, Change, std::string>;
+    EXPECT_EQ(told, (std::vector<Told>{{record, Change::Written, "saved"},
+                                       {log, Change::Appended, ""},
+                                       {record, Change::Removed, ""}}));
 }
 
 TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The web build played in a phone's browser: the title appears, a stage is played by touch to
-the stage-clear dialog, the coins rise, a reload keeps the record, the back button closes a
-dialog and stays on the page, and with the network cut a reload still starts the game; with a
-screenshot of the title and of a stage mid-play in each market.
+the stage-clear dialog, the coins rise, the back button closes a dialog and stays on the page, a
+reload right after the save keeps the record though IndexedDB's copy never landed, and with the
+network cut a reload still starts the game; a start whose journal holds unreadable entries
+skips them; with a screenshot of the title and of a stage mid-play in each market.
 
     web_test.py --site build/web --resources DIR --backend findlet-backend --seed seed.json
                 --shots DIR [--chromium chromium]
@@ -10,6 +11,7 @@ screenshot of the title and of a stage mid-play in each market.
 
 import argparse
 import asyncio
+import json
 import os
 import shutil
 import sys
@@ -17,6 +19,15 @@ import sys
 from browser import Failure, Phone, Site, level_file, wait_for_title, word_paths
 
 MARKETS = ("global", "korea", "japan")
+JOURNAL = "findlet.journal:"
+RECORD_FILE = "dQBzAGUAcgBfAGQAYQB0AGEA"
+# Journal entries (by file name) that the start must skip.
+UNREADABLE = {
+    RECORD_FILE: "v1 file 9999\nAAAA",  # cut off
+    "../outside": "v1 file 1\nx",  # names no file of the data folder
+    "notes": "v1 file 1\n\u0100",  # holds a character that is no byte
+    "old": "v0 12 bytes",  # of no format this game writes
+}
 
 
 async def popups(phone):
@@ -80,6 +91,8 @@ async def run(args):
         await phone.screenshot(os.path.join(args.shots, "title_global.png"))
         checks.expect(True, "the title appears")
 
+        # From here IndexedDB's copies never land: the journal alone keeps the saves.
+        await phone.evaluate("Module.FS.syncfs = function () {}; true")
         await play_stage_to_clear(phone, args, checks)
 
         # The back button closes the dialog and the page stays.
@@ -91,6 +104,8 @@ async def run(args):
         checks.expect(await phone.evaluate("location.href") == page,
                       "back closed the top dialog and stayed on the page")
 
+        held = await phone.evaluate(f"localStorage.getItem('{JOURNAL + RECORD_FILE}') !== null")
+        checks.expect(held, "the saved record is in the journal")
         record = await phone.record()
         await phone.call("Page.reload")
         await asyncio.sleep(0.5)
@@ -99,8 +114,11 @@ async def run(args):
         # Every start stamps the time of its inbox fetch; nothing else may change.
         changed = sorted(k for k in set(record) | set(after)
                          if k != "lst_msg_tm" and record.get(k) != after.get(k))
-        checks.expect(not changed, "the record after a reload is the one before it" +
-                      (f" (changed: {changed})" if changed else ""))
+        checks.expect(not changed, "the record after a reload whose IndexedDB copy never landed "
+                      "is the one before it" + (f" (changed: {changed})" if changed else ""))
+        await phone.wait_for("the journal to empty once IndexedDB's copy landed",
+                             lambda: journal_empty(phone), 20)
+        checks.expect(True, "the journal empties once IndexedDB's copy landed")
 
         for market in ("korea", "japan"):
             await phone.call("Page.navigate", {"url": f"{site.url}?market={market}"})
@@ -123,10 +141,20 @@ async def run(args):
         checks.expect(True, "offline, a reload starts the game")
         await phone.close()
 
-        # A player's first visit alone must leave what the next start needs offline.
+        # A player's first visit alone must leave what the next start needs offline. Its
+        # journal holds only entries that no save writes, each skipped.
         phone = await Phone().open(args.chromium)
+        await phone.call("Page.navigate", {"url": site.url + "icon-192.png"})
+        await phone.wait_for("the site's origin", lambda: phone.evaluate(
+            "".join(f"localStorage.setItem({json.dumps(JOURNAL + name)}, {json.dumps(value)});"
+                    for name, value in UNREADABLE.items()) + "true"))
         await phone.call("Page.navigate", {"url": site.url + "?market=japan"})
         await wait_for_title(phone)
+        skipped = await phone.wait_for("the skipped entries in the game's log",
+                                       lambda: logged_skips(phone, len(UNREADABLE)), 10)
+        checks.expect(skipped == len(UNREADABLE) and (await phone.record())["cash"] > 0,
+                      f"a journal of {skipped} unreadable entries is skipped and the game starts "
+                      "a new player")
         await phone.wait_for("the first visit's levels in the cache", lambda: phone.evaluate(
             "caches.keys().then((names) => names.length && caches.open(names[0]))"
             ".then((cache) => cache && cache.match('levels-japan.data')).then((hit) => !!hit)"))
@@ -143,6 +171,19 @@ async def run(args):
         site.close()
     print(f"{checks.passed} passed, {checks.failed} failed")
     return 1 if checks.failed else 0
+
+
+async def journal_empty(phone):
+    return await phone.evaluate(
+        f"Object.keys(localStorage).every((k) => !k.startsWith('{JOURNAL}'))")
+
+
+async def logged_skips(phone, expected):
+    """How many unreadable journal entries the game's log reported, once they are all there."""
+    lines = [str(a.get("value")) for e in phone.events
+             if e.get("method") == "Runtime.consoleAPICalled" for a in e["params"]["args"]]
+    count = sum(1 for line in lines if "findlet: error:" in line and "was skipped" in line)
+    return count if count >= expected else None
 
 
 async def fewer_popups(phone, count):

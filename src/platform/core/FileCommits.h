@@ -5,15 +5,25 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Platform::Core {
 
-using FileCommitObserver = std::function<void(const std::string& path)>;
+enum class FileChange { Written, Appended, Removed };
 
-// Replaces the observer; an empty one ends it. Runs on the thread that wrote the file.
+struct FileCommit {
+    const std::string& path;
+    FileChange change;
+    std::string_view bytes; // the file's whole new content when Written, else empty
+};
+
+using FileCommitObserver = std::function<void(const FileCommit& commit)>;
+
+// Replaces the observer; an empty one ends it. Runs on the thread that wrote the file, before
+// the write returns.
 void SetFileCommitObserver(FileCommitObserver observer);
 
 // Called by the file system after a write, an append or a removal that took effect.
-void NotifyFileCommitted(const std::string& path);
+void NotifyFileCommitted(const FileCommit& commit);
 
 } // namespace Platform::Core

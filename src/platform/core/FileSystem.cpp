@@ -197,7 +197,7 @@ bool FileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes
         ::fsync(dir);
         ::close(dir);
     }
-    Core::NotifyFileCommitted(path);
+    Core::NotifyFileCommitted({path, Core::FileChange::Written, bytes});
     return true;
 }
 
@@ -220,7 +220,7 @@ bool FileSystem::AppendToLog(const std::string& path, std::string_view text, siz
     if (fd < 0) return false;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, text);
     ok = ::close(fd) == 0 && ok;
-    if (ok) Core::NotifyFileCommitted(path);
+    if (ok) Core::NotifyFileCommitted({path, Core::FileChange::Appended, {}});
     return ok;
 }
 
@@ -237,7 +237,7 @@ bool FileSystem::Exists(const std::string& path) {
 
 bool FileSystem::Remove(const std::string& path) {
     if (::unlink(path.c_str()) != 0) return false;
-    Core::NotifyFileCommitted(path);
+    Core::NotifyFileCommitted({path, Core::FileChange::Removed, {}});
     return true;
 }
 
@@ -270,13 +270,13 @@ void SetFileCommitObserver(FileCommitObserver observer) {
     Observer().observer = std::move(observer);
 }
 
-void NotifyFileCommitted(const std::string& path) {
+void NotifyFileCommitted(const FileCommit& commit) {
     FileCommitObserver observer;
     {
         std::lock_guard lock(Observer().mutex);
         observer = Observer().observer;
     }
-    if (observer) observer(path);
+    if (observer) observer(commit);
 }
 
 } // namespace Core

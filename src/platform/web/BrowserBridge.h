@@ -9,9 +9,15 @@ extern "C" {
 void findlet_browser_fetch(int id, const char* method, const char* url, const char* headersJson,
                            const char* body, size_t bodyLength, int connectMs, int totalMs,
                            double maxBytes);
-// Copies the data folder to the browser's persistent storage; answers through
-// findlet_storage_synced. A request while one runs is carried out right after it.
-void findlet_browser_sync_storage();
+// A file of the data folder (its name inside it) was written whole, appended to or removed: a
+// whole write is journalled at once (up to a size bound), then the folder is copied to
+// IndexedDB; a copy asked for while one runs is made right after it. Copies answer through
+// findlet_storage_synced, problems of the journal through findlet_storage_problem.
+void findlet_browser_file_written(const char* name, const char* bytes, size_t length);
+void findlet_browser_file_appended(const char* name);
+void findlet_browser_file_removed(const char* name);
+// The game runs: what the start's replay of the journal could not read goes to its log now.
+void findlet_browser_watch_storage();
 void findlet_browser_open_url(const char* url);
 // Shows a notification where the player has allowed them; false otherwise.
 int findlet_browser_notify(const char* title, const char* body);

@@ -1,9 +1,9 @@
 #pragma once
-// The data folder's copy in the browser's persistent storage (IndexedDB). The page loads the
-// copy into the folder before the game starts; every file the game commits starts a copy back,
-// which IndexedDB writes as one transaction: a tab closed mid-copy keeps the copy before it, so
-// the player record there is always a whole one. A refused or full storage is one error line
-// per run, and the game plays on with what it holds in memory.
+// The data folder kept in the browser: a file written whole goes into the page's localStorage
+// journal before its write returns (synchronous, and kept through a reload or a closed tab),
+// and every change starts a copy of the folder to IndexedDB, after which the journal lets go of
+// what the copy carried. The page loads IndexedDB's copy and replays the journal before the game
+// starts. A refused journal or copy is one error line per run, and the game plays on.
 
 #include <string>
 
@@ -11,7 +11,8 @@ namespace Platform::Web {
 
 class BrowserStorage {
 public:
-    // Starts copying on every committed file of the data folder.
+    // Journals and copies every committed file of the data folder, and logs what the start's
+    // replay of the journal found unreadable.
     static void Watch(const std::string& dataFolder);
 };
 

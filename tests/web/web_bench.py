@@ -9,8 +9,8 @@ the desktop build's in the same run:
 - a save point (a reward popup closed): writing the record, from its temporary file to the copy
   it starts, with the data folder's journal and without it (every file past the journal's
   bound), alternating; the record's size in the browser and in the desktop's data folder;
-- a steady 12 x 12 stage: main-thread milliseconds per frame; the desktop window's CPU per frame
-  on the same level (bench/window_cpu.sh);
+- a steady 12 x 12 stage: main-thread milliseconds per frame; the desktop window's CPU per 60 Hz
+  frame on a steady 12 x 12 stage (bench/window_cpu.sh's case, another level of that size);
 - the wasm heap on that stage; the desktop's peak resident memory on it (headless).
 
     web_bench.py --site build/web --findlet build/release/findlet --backend ... --seed ...
@@ -125,12 +125,15 @@ def desktop_peak_rss_mb(findlet):
 
 
 def desktop_frame_ms(findlet):
-    if not shutil.which("xvfb-run"):
+    """The desktop window's CPU on a steady 12 x 12 stage (the window benchmark's case, with the
+    renderer the game picks), as milliseconds per 60 Hz frame."""
+    if not all(shutil.which(tool) for tool in ("Xvfb", "xdotool", "cc")):
         return None
-    out = subprocess.run(["bash", os.path.join(ROOT, "bench/window_cpu.sh"), findlet, "5", "4",
-                          "--", "--level", LEVEL], capture_output=True, text=True).stdout
-    match = re.search(r"([0-9.]+) ms per 60 Hz frame", out)
-    return float(match.group(1)) if match else None
+    out = subprocess.run(["bash", os.path.join(ROOT, "bench/window_cpu.sh"), findlet, "1", "4"],
+                         env=dict(os.environ, CASES="^game auto 12x12-idle$"),
+                         capture_output=True, text=True).stdout
+    match = re.search(r"^game auto 12x12-idle\s+[0-9.]+\s+[0-9.]+\s+([0-9.]+)", out, re.M)
+    return float(match.group(1)) / 100 * 1000 / 60 if match else None
 
 
 async def navigate_to_title(phone, url):
@@ -204,7 +207,8 @@ def main():
          f"{record_bytes:,} bytes"),
         ("12 x 12 stage, main thread per frame",
          f"{frame_ms:.2f} ms over {frames} frames (budget 4 ms)",
-         "window CPU " + (f"{window_ms:.2f} ms" if window_ms is not None else "not measured")),
+         f"window CPU {window_ms:.2f} ms a frame" if window_ms is not None
+         else "window CPU not measured"),
         ("12 x 12 stage, memory", f"wasm heap {heap_mb:.0f} MB (budget 128 MB)",
          f"peak resident {rss_mb:.0f} MB"),
     ]

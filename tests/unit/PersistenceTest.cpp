@@ -15,6 +15,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Resources.h"
 #include "platform/core/FileCommits.h"
+#include "platform/core/FileJournal.h"
 #include "platform/core/WindowLog.h"
 
 using namespace Platform;
@@ -267,6 +268,45 @@ TEST_F(PersistenceTest, CommittedFilesAreToldWithTheirKindAndFailedWritesAreNot)
     EXPECT_EQ(told, (std::vector<Told>{{record, Change::Written, "saved"},
                                        {log, Change::Appended, ""},
                                        {record, Change::Removed, ""}}));
+}
+
+// The browser's journal keeps a whole write's bytes under the file's name and gives back, at the
+// next start, exactly what it kept; an entry the game did not write, or one named for a place
+// outside the data folder, is refused with a reason.
+TEST(FileJournalTest, EntriesReadBackWhatWasKeptAndRefuseTheRest) {
+    std::string binary("\0\xff\n{}", 5);
+    for (const auto& bytes : {std::string(), std::string("saved"), binary}) {
+        std::string why;
+        auto entry = Core::ReadJournalEntry("logs/record", Core::JournalFileEntry(bytes), why);
+        ASSERT_TRUE(entry) << why;
+        EXPECT_FALSE(entry->removed);
+        EXPECT_EQ(entry->bytes, bytes);
+    }
+    std::string why;
+    auto removal = Core::ReadJournalEntry("prefs.json", Core::JournalRemovalEntry(), why);
+    ASSERT_TRUE(removal) << why;
+    EXPECT_TRUE(removal->removed);
+
+    const std::pair<const char*, std::string_view> refused[] = {
+        {"record", "v1 file 9999\nAAAA"}, // cut off
+        {"record", "v1 file 2\nlonger"},
+        {"record", "v1 file 05\nhello"}, // not as this game writes lengths
+        {"record", "v1 file -1\n"},
+        {"record", "v1 file 5"},
+        {"record", "v0 12 bytes"},
+        {"record", ""},
+        {"../outside", "v1 file 1\nx"},
+        {"/etc/passwd", "v1 file 1\nx"},
+        {"a//b", "v1 removed"},
+        {"./record", "v1 removed"},
+        {"", "v1 removed"},
+    };
+    for (const auto& [name, value] : refused) {
+        SCOPED_TRACE(std::string(name) + " = " + std::string(value));
+        std::string reason;
+        EXPECT_FALSE(Core::ReadJournalEntry(name, value, reason));
+        EXPECT_FALSE(reason.empty());
+    }
 }
 
 TEST_F(PersistenceTest, ReadTellsAMissingFileFromAnUnreadableOne) {

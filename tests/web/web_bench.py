@@ -7,8 +7,8 @@ the desktop build's in the same run:
   the main screen (headless, so no window manager is timed);
 - a cached visit (the service worker's copy): time to the title;
 - a save point (a reward popup closed): writing the record, from its temporary file to the copy
-  it starts, with the data folder's journal and without it (every file past the journal's
-  bound), alternating; the record's size in the browser and in the desktop's data folder;
+  it starts, with the data folder's journal and without it (its entries not stored),
+  alternating; the record's size in the browser and in the desktop's data folder;
 - a steady 12 x 12 stage: main-thread milliseconds per frame; the desktop window's CPU per 60 Hz
   frame on a steady 12 x 12 stage (bench/window_cpu.sh's case, another level of that size);
 - the wasm heap on that stage; the desktop's peak resident memory on it (headless).
@@ -64,20 +64,22 @@ def desktop_record_bytes(findlet):
 # and the journal's part of that; kept in saveTimes. The page's clock counts in steps of 0.1 ms,
 # hence means of many saves.
 SAVE_PROBES = """(() => {
-  const storage = Module.findletStorage, open = FS.open, written = storage.written,
+  const storage = Module.findletStorage, open = FS.open, store = storage.store,
         copy = storage.copy;
   let began = null, journal = 0, file = null, size = 0;
   window.saveTimes = [];
+  window.skipJournal = false;
   FS.open = function (path) {
     if (began === null && /\\.tmp\\d+$/.test(path)) { began = performance.now(); journal = 0; }
     return open.apply(this, arguments);
   };
-  storage.written = function (name, bytes) {
+  storage.store = function (name, bytes) {
     const at = performance.now();
-    written.apply(this, arguments);
+    const kept = skipJournal ? 1 : store.apply(this, arguments);
     journal += performance.now() - at;
     file = name;
-    size = bytes.length;
+    size = bytes.length - bytes.indexOf(10) - 1; // the file's bytes follow the entry's first line
+    return kept;
   };
   storage.copy = function () {
     copy.apply(this, arguments);
@@ -97,14 +99,13 @@ def command(name, *args):
 
 async def save_figures(phone):
     """A reward popup closed by a tap, a save point, alternately with the journal and without it
-    (every file past its bound): the record's timings of each kind, each with its size."""
-    bound = await phone.evaluate("Module.findletStorage.limit")
+    (its entries not stored): the record's timings of each kind, each with its size."""
     await phone.evaluate(SAVE_PROBES)
     times = {"journalled": [], "bare": []}
     for i in range(2 * SAVES):
         kind = "bare" if i % 2 else "journalled"
         # A new balance to save, then the popup whose closing saves it.
-        await phone.evaluate(f"Module.findletStorage.limit = {-1 if i % 2 else bound}; "
+        await phone.evaluate(f"skipJournal = {'true' if i % 2 else 'false'}; "
                              f"{command('coins', str(1000 + i))}; {command('reward', 'coin', '1')}")
         count = await phone.evaluate("saveTimes.length")
         await phone.tap_button("PopupRewardAlert.OnOk")
@@ -112,7 +113,7 @@ async def save_figures(phone):
         await asyncio.sleep(0.2)  # its copy to IndexedDB lands before the next one
         saved = await phone.evaluate("saveTimes")
         times[kind] += [t for t in saved[count:] if t["file"] == RECORD_FILE]
-    await phone.evaluate(f"Module.findletStorage.limit = {bound}")
+    await phone.evaluate("skipJournal = false")
     return times
 
 

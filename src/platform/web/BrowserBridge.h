@@ -9,15 +9,20 @@ extern "C" {
 void findlet_browser_fetch(int id, const char* method, const char* url, const char* headersJson,
                            const char* body, size_t bodyLength, int connectMs, int totalMs,
                            double maxBytes);
-// A file of the data folder (its name inside it) was written whole, appended to or removed: a
-// whole write is journalled at once (up to a size bound), then the folder is copied to
-// IndexedDB; a copy asked for while one runs is made right after it. Copies answer through
-// findlet_storage_synced, problems of the journal through findlet_storage_problem.
-void findlet_browser_file_written(const char* name, const char* bytes, size_t length);
-void findlet_browser_file_appended(const char* name);
-void findlet_browser_file_removed(const char* name);
-// The game runs: what the start's replay of the journal could not read goes to its log now.
-void findlet_browser_watch_storage();
+// The data folder's journal in localStorage, by file name inside the folder. Store puts name's
+// entry there at once (false when the browser refused it, and any older entry is gone); drop
+// takes it out. A copy of the folder to IndexedDB runs one at a time (one asked for meanwhile
+// follows it) and answers through findlet_storage_synced; once it lands, the entries stored
+// before it began go.
+int findlet_browser_journal_store(const char* name, const char* bytes, size_t length);
+void findlet_browser_journal_drop(const char* name);
+void findlet_browser_copy_storage();
+// The entries the page found at start: how many (-1 when localStorage cannot be read), and
+// each one's name and bytes, allocated for the caller to free; the bytes are null when the
+// entry holds a character that is not a byte.
+int findlet_browser_journal_count();
+char* findlet_browser_journal_name(int index);
+char* findlet_browser_journal_value(int index, size_t* length);
 void findlet_browser_open_url(const char* url);
 // Shows a notification where the player has allowed them; false otherwise.
 int findlet_browser_notify(const char* title, const char* body);

@@ -124,8 +124,8 @@ void RunInBrowser(BrowserOptions options) {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(b->renderer, &pw, &ph);
     config.screenPixels = {float(pw), float(ph)};
+    BrowserStorage::Open(config.dataDir);
     b->engine = &Core::EngineCore::Create(config);
-    BrowserStorage::Watch(config.dataDir);
     auto fonts = Sdl::FontLibrary::ForResources();
     InstallServices(*b->engine, options, fonts);
     b->drawer = options.parts.drawer(b->renderer, fonts);

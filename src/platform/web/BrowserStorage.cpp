@@ -49,11 +49,12 @@ void Observe(const Core::FileCommit& commit) {
     std::string name = commit.path.substr(folder.size());
     switch (commit.change) {
     case Core::FileChange::Written:
-        if (commit.bytes.size() <= kMaxJournalledBytes)
+        if (commit.bytes.size() <= kMaxJournalledBytes) {
             Journal(name, Core::JournalFileEntry(commit.bytes));
-        else
-            findlet_browser_journal_drop(
-                name.c_str()); // an older entry would bring back an older file
+        } else {
+            // An older entry would bring back an older file than IndexedDB's.
+            findlet_browser_journal_drop(name.c_str());
+        }
         break;
     case Core::FileChange::Appended:
         // The entry no longer says what the file holds: the copy carries it.

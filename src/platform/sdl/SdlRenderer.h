@@ -113,7 +113,8 @@ private:
     };
     static Command Tinted(Color color);             // a Fill until told otherwise
     static SDL_Rect Bounds(const Command& command); // the target pixels it may touch
-    // The target pixels it covers wholly, or an empty rectangle: an opaque copy or fill.
+    // The target pixels it covers wholly, or an empty rectangle: all of an opaque copy or fill,
+    // the band between the corners of an upright shape at full alpha.
     static SDL_Rect Covers(const Command& command);
     static void Offset(Command& command, float dx, float dy);
     static size_t LayerHash(const std::vector<Command>& commands,
